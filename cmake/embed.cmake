@@ -1,0 +1,5 @@
+file(READ ${INPUT} content HEX)
+string(LENGTH "${content}" hex_length)
+math(EXPR size "${hex_length} / 2")
+string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${content}")
+file(WRITE ${OUTPUT} "extern const unsigned char ${SYMBOL}[] = {${bytes}};\nextern const unsigned int ${SYMBOL}_size = ${size};\n")

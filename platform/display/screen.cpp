@@ -1,0 +1,85 @@
+#include "screen.h"
+
+namespace glim::display {
+
+Screen& Screen::instance() {
+    static Screen screen;
+    return screen;
+}
+
+const std::array<PaletteColor, 16>& Screen::fixed16() {
+    static const std::array<PaletteColor, 16> colours = {{
+        {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0},
+        {0, 0, 128}, {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+        {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
+        {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    }};
+    return colours;
+}
+
+const std::array<PaletteColor, 20>& Screen::static20() {
+    // The first ten go to entries 0-9, the last ten to 246-255.
+    static const std::array<PaletteColor, 20> colours = {{
+        {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128},
+        {128, 0, 128}, {0, 128, 128}, {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},
+        {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    }};
+    return colours;
+}
+
+void Screen::reset_system_palette() {
+    system_palette_.fill({0, 0, 0});
+    const auto& statics = static20();
+    for (int i = 0; i < 10; ++i) {
+        system_palette_[i] = statics[i];
+        system_palette_[246 + i] = statics[10 + i];
+    }
+}
+
+bool Screen::configure(int width, int height, int depth) {
+    if (depth != 4 && depth != 8 && depth != 16 && depth != 24) return false;
+    if (!frame_.allocate(width, height, depth)) return false;
+    reset_system_palette();
+    mark_dirty();
+    return true;
+}
+
+uint32_t Screen::pixel_rgb(int x, int y) const {
+    const uint8_t* row = frame_.row(y);
+    auto rgb = [](const PaletteColor& c) {
+        return (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+    };
+    switch (frame_.depth) {
+    case 24: return reinterpret_cast<const uint32_t*>(row)[x] & 0xFFFFFF;
+    case 16: {
+        uint16_t v = reinterpret_cast<const uint16_t*>(row)[x];
+        uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+        return ((r * 255 / 31) << 16) | ((g * 255 / 63) << 8) | (b * 255 / 31);
+    }
+    case 8: return rgb(system_palette_[row[x]]);
+    default: return rgb(fixed16()[row[x] & 15]);
+    }
+}
+
+void Screen::to_rgb(uint32_t* out) const {
+    for (int y = 0; y < frame_.height; ++y) {
+        uint32_t* dest = out + static_cast<size_t>(y) * frame_.width;
+        const uint8_t* row = frame_.row(y);
+        if (frame_.depth == 24) {
+            const uint32_t* source = reinterpret_cast<const uint32_t*>(row);
+            for (int x = 0; x < frame_.width; ++x) dest[x] = source[x] & 0xFFFFFF;
+        } else if (frame_.depth == 8) {
+            uint32_t lookup[256];
+            for (int i = 0; i < 256; ++i) {
+                const PaletteColor& c = system_palette_[i];
+                lookup[i] = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+            }
+            for (int x = 0; x < frame_.width; ++x) dest[x] = lookup[row[x]];
+        } else {
+            for (int x = 0; x < frame_.width; ++x) dest[x] = pixel_rgb(x, y);
+        }
+    }
+}
+
+}  // namespace glim::display

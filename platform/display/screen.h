@@ -1,0 +1,57 @@
+// The one virtual screen: a framebuffer of the configured size and depth with the system
+// palette of a palette display. Our window manager draws every top-level window into it;
+// backends only show it (through to_rgb) and feed input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "surface.h"
+
+namespace glim::display {
+
+struct PaletteColor {
+    uint8_t red, green, blue;
+};
+
+class Screen {
+public:
+    static Screen& instance();
+
+    // Sets the size and depth (4, 8, 16 or 24) and clears to black; resets the system
+    // palette to its 20 static colours.
+    bool configure(int width, int height, int depth);
+
+    int width() const { return frame_.width; }
+    int height() const { return frame_.height; }
+    int depth() const { return frame_.depth; }
+    bool is_palette_display() const { return frame_.depth == 8; }
+
+    Surface& frame() { return frame_; }
+    const Surface& frame() const { return frame_; }
+
+    // The system palette (8 bits): entries 0-9 and 246-255 are static, 10-245 free.
+    std::array<PaletteColor, 256>& system_palette() { return system_palette_; }
+    const std::array<PaletteColor, 256>& system_palette() const { return system_palette_; }
+    static const std::array<PaletteColor, 16>& fixed16();
+    static const std::array<PaletteColor, 20>& static20();
+    void reset_system_palette();
+
+    // Any change that should reach the backend at the next frame boundary.
+    void mark_dirty() { ++generation_; }
+    uint64_t generation() const { return generation_; }
+
+    // The visible colours of the whole frame as 0x00RRGGBB, through the current system
+    // palette on palette displays (so realising a palette recolours what is shown).
+    void to_rgb(uint32_t* out) const;
+    uint32_t pixel_rgb(int x, int y) const;
+
+private:
+    Surface frame_;
+    std::array<PaletteColor, 256> system_palette_{};
+    uint64_t generation_ = 0;
+};
+
+inline Screen& screen() { return Screen::instance(); }
+
+}  // namespace glim::display
