@@ -1,0 +1,23 @@
+// The one decoded picture: a movable global block holding a packed DIB (40-byte header,
+// colour table of RGBQUADs, rows bottom-up padded to 4 bytes). Offsets and sizes are 32-bit.
+#pragma once
+
+#include "platform/api.h"
+
+struct Picture {
+    HGLOBAL block = 0;
+    uint8_t* header = nullptr;  // locked address of the block (BITMAPINFOHEADER)
+    uint8_t* bits = nullptr;    // first byte of the pixel rows
+    int16_t width = 0;
+    int16_t height = 0;
+};
+
+extern Picture gPicture;
+
+int16_t LoadPicture(Picture* picture, const char* name, HWND window);
+// Returns the locked block, or nullptr; the block's handle follows from GlobalHandle.
+uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height);
+uint8_t* PixelBits(uint8_t* header);
+int16_t PollUserInput(HWND window);
+// Unlocks and frees the picture's block if it holds one.
+void ReleasePicture(Picture* picture);

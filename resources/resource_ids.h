@@ -1,0 +1,17 @@
+// Identifiers of glimview's resources.
+#pragma once
+
+enum : unsigned {
+    kIconSaver = 139,
+    kBitmapLogo24 = 140,
+    kBitmapLogo8 = 141,
+    kIconMessage = 142,
+    kDialogPassword = 600,
+    kDialogChangePassword = 601,
+    kDialogMessage = 602,
+    kDialogAbout = 603,
+    kDialogColours = 604,
+    kStringFirstMessage = 1601,  // 1601 to 1604
+    kStringFirstModeName = 1680,  // 1680 to 1688
+    kMessageTextControl = 66,
+};
