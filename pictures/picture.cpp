@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pictures/names.h"
 #include "setup/messages.h"
 
 Picture gPicture;
@@ -26,13 +27,10 @@ void FreeLockedBlock(uint8_t* address) {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Only the letters a to z are compared without regard to case.
 bool EndsWith(const char* name, size_t length, const char* ending) {
     if (length < 3) return false;
     for (int i = 0; i < 3; ++i)
-        if (LowerAscii(name[length - 3 + i]) != ending[i]) return false;
+        if (LowerLetter(name[length - 3 + i]) != ending[i]) return false;
     return true;
 }
 
