@@ -1,4 +1,4 @@
-// The median-cut boxes of the colour reduction, over the list of occupied 5-bit colour cells.
+// The inner parts of the colour reduction. The median-cut boxes, over the list of occupied 5-bit colour cells.
 // Each box keeps its cells as one contiguous range of the list: a split only ever divides a
 // box's cells between the box and its new sibling, so the cells within a box's bounds are
 // exactly the cells of its range, and every statistic scans only those.
@@ -36,3 +36,11 @@ void MeanColor(BoxSet& set, int i);
 void AssignBoxes(const BoxSet& set, uint16_t* map);
 // The palette index whose box centre lies nearest to the code; the lowest index wins a tie.
 uint16_t NearestEntry(const ColorBox* boxes, uint16_t code);
+
+// The two passes over the pixels, apart so that tests can reach them.
+// Adds one to each colour code's counter, stopping at 65535.
+void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram);
+// Maps every 24-bit pixel through `map` (0 means not yet mapped: looked up with NearestEntry
+// and stored) into `output`, diffusing each pixel's error into the source as it goes.
+void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
+               int32_t height, uint16_t* map, const ColorBox* boxes);

@@ -28,6 +28,8 @@ inline void Diffuse(uint8_t* pixel, uint8_t* above, int16_t error) {
     above[-3] = Clamp(above[-3] + ((3 * error) >> 4));
 }
 
+}  // namespace
+
 void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram) {
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* pixel = source + stride * y;
@@ -64,8 +66,6 @@ void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t str
         }
     }
 }
-
-}  // namespace
 
 int16_t ReduceTo256Colors() {
     if (!gPicture.block || !gPicture.header) return 0;
