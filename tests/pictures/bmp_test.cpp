@@ -189,7 +189,7 @@ TEST_F(BmpTest, HostileHeadersFailCleanly) {
 
 // RLE8 data: runs, an absolute run, a delta and the end-of-line and end-of-bitmap codes.
 TEST_F(BmpTest, RunLengthDataIsKeptAsStoredAndChecked) {
-    const Bytes good = {3, 1, 0, 3, 5, 6, 7, 0, 0, 0, 2, 1, 1, 2, 9, 0, 0, 4, 2, 0, 1};
+    const Bytes good = {3, 1, 0, 3, 5, 6, 7, 0, 0, 0, 2, 1, 0, 2, 1, 0, 2, 9, 0, 0, 6, 4, 0, 1};
     BmpSpec spec{.width = 6, .height = 3, .bitCount = 8, .compression = BI_RLE8, .pixels = good};
     ASSERT_EQ(Load(MakeBmp(spec)), 1);
     EXPECT_EQ(Header().biCompression, uint32_t(BI_RLE8));
@@ -260,7 +260,7 @@ TEST_F(BmpTest, SixteenAndThirtyTwoBitPicturesBecomeTwentyFourBit) {
     const TrueColourCase cases[] = {
         {"16-bit 5-5-5", 16, BI_RGB, {}, {0x1F, 0x7C}, 255, 0, 255},   // red and blue full
         {"16-bit 5-5-5 mid", 16, BI_RGB, {}, {0xE0, 0x03}, 0, 255, 0},
-        {"16-bit 5-6-5 fields", 16, 3, mask(0xF800, 0x07E0, 0x001F), {0x20, 0x00}, 0, 8, 0},
+        {"16-bit 5-6-5 fields", 16, 3, mask(0xF800, 0x07E0, 0x001F), {0x20, 0x00}, 0, 4, 0},
         {"32-bit", 32, BI_RGB, {}, {10, 20, 30, 99}, 10, 20, 30},
         {"32-bit fields", 32, 3, mask(0xFF, 0xFF00, 0xFF0000), {10, 20, 30, 0}, 30, 20, 10},
     };

@@ -98,7 +98,9 @@ TEST_F(ReductionTest, GivesTheSameBoxesPaletteAndPixelsAsThePlainMethod) {
 TEST_F(ReductionTest, SingleColourPictureKeepsItsColourInEntryZero) {
     Hold(9, 7, Paint(9, 7, [](int, int, uint8_t* p) { p[0] = 77, p[1] = 150, p[2] = 201; }));
     ASSERT_EQ(ReduceTo256Colors(), 1);
-    EXPECT_EQ(Entry(0)[0], 72), EXPECT_EQ(Entry(0)[1], 144), EXPECT_EQ(Entry(0)[2], 200);
+    EXPECT_EQ(Entry(0)[0], 72);
+    EXPECT_EQ(Entry(0)[1], 144);
+    EXPECT_EQ(Entry(0)[2], 200);
     for (int i = 1; i < 256; ++i) {
         EXPECT_EQ(Entry(i)[0], 120) << i;
         EXPECT_EQ(Entry(i)[1], 120) << i;
