@@ -29,16 +29,6 @@ void install_signal_handlers() {
     sigaction(SIGINT, &action, nullptr);
 }
 
-bool leak_report_wanted() {
-    const char* setting = std::getenv("GLIM_LEAK_REPORT");
-    if (setting) return setting[0] == '1';
-#ifdef NDEBUG
-    return false;
-#else
-    return true;
-#endif
-}
-
 }  // namespace
 
 PlatformOptions options_from_environment() {
@@ -98,7 +88,6 @@ int report_leaks() {
 
 void exit_platform(int status) {
     std::fflush(stdout);
-    if (leak_report_wanted()) report_leaks();
     install_backend(nullptr);
     std::fflush(stderr);
     std::exit(status);

@@ -18,8 +18,8 @@ PlatformOptions options_from_environment();
 // False with a clear reason in `error` (bad GLIM_DISPLAY, malformed script, no display).
 bool start_platform(const PlatformOptions& options, std::string& error);
 
-// Ends the run: flushes output, reports leaks of the handle table when asked
-// (GLIM_LEAK_REPORT=1, or a debug build), closes the backend and exits with `status`.
+// Ends the run: flushes output, closes the backend and exits with `status` (a script's end
+// and termination signals end this way too).
 [[noreturn]] void exit_platform(int status);
 
 // Prints the live handles to stderr; returns how many there were.
