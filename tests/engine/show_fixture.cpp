@@ -28,14 +28,8 @@ LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void ShowTest::Start(int width, int height, int depth) {
-    char pattern[] = "/tmp/glim-engine-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    prefix_ = pattern;
-    glim::kernel::set_prefix(prefix_);
-    glim::core::handles().reset_for_test();
-    glim::core::handles().clear_problems();
-    glim::core::use_virtual_clock();
-    ASSERT_TRUE(glim::display::screen().configure(width, height, depth));
+    platform_ = std::make_unique<glim::testing::HeadlessPlatform>(width, height, depth);
+    prefix_ = platform_->prefix();
 
     gLog = WindowLog{};
     gSettings = SaverSettings{};
@@ -82,27 +76,23 @@ void ShowTest::Stop() {
     DeleteObject(gShell.backgroundBrush);
     UnregisterClass(kClass, gShell.instance);
 
-    auto live = glim::core::handles().live();
+    auto live = platform_->live_handles();
     std::string names;
     for (const auto& object : live)
         names += std::string(glim::core::kind_name(object.kind)) + " " + object.label + "; ";
     EXPECT_TRUE(live.empty()) << "left alive: " << names;
-    EXPECT_TRUE(glim::core::handles().problems().empty())
-        << "misuse: " << glim::core::handles().problems().front();
-
-    std::error_code ignored;
-    std::filesystem::remove(prefix_ + "/dosdevices/z:", ignored);
-    std::filesystem::remove_all(prefix_, ignored);
+    for (const std::string& problem : platform_->problems()) ADD_FAILURE() << "misuse: " << problem;
+    platform_.reset();
 }
 
 void ShowTest::Settings(int mode, int value, int flags, const char* bmp) {
     char vals[40];
-    std::snprintf(vals, sizeof vals, "[%d,%d,4,%d]", mode, value, flags);
+    std::snprintf(vals, sizeof vals, "[%d,%d,1,%d]", mode, value, flags);
     WritePrivateProfileString(kSettingsSection, "Vals", vals, kSettingsFile);
     if (bmp) WritePrivateProfileString(kSettingsSection, "Bmp", bmp, kSettingsFile);
     gSettings.mode = static_cast<int16_t>(mode);
     gSettings.value = static_cast<int16_t>(value);
-    gSettings.fileType = 4;
+    gSettings.fileType = 1;
     gSettings.isProtected = flags & 1;
     gSettings.random = (flags >> 1) & 1;
 }
@@ -123,6 +113,7 @@ void ShowTest::Pump() {
 void ShowTest::Steps(int count) {
     for (int i = 0; i < count; ++i) {
         Pump();
+        if (!IsWindow(window_)) return;  // the show has ended
         ShowStep(window_);
     }
 }

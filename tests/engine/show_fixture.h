@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,14 +17,12 @@
 #include "pictures/file_list.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
-#include "platform/core/clock.h"
 #include "platform/core/handles.h"
-#include "platform/display/screen.h"
-#include "platform/kernel/paths.h"
 #include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "tests/engine/picture_files.h"
+#include "tests/support/headless.h"
 
 namespace engine_test {
 
@@ -47,22 +46,24 @@ protected:
     void Start(int width, int height, int depth);
     void Stop();
 
-    // CONTROL.INI: "Vals" and, unless null, "Bmp".
+    // CONTROL.INI: "Vals" (BMP files only) and, unless null, "Bmp".
     void Settings(int mode, int value, int flags, const char* bmp);
     // A picture on drive C:, for example "PICS/ROSE.BMP".
     void Picture24(const std::string& relative, int width, int height, const PixelRule& rule);
     std::string OnC(const std::string& relative) const { return prefix_ + "/drive_c/" + relative; }
 
-    // `count` steps, each after the queue has been worked off as the idle loop would.
+    // `count` steps, each after the queue has been worked off as the idle loop would, until
+    // the window is gone.
     void Steps(int count);
     // Dispatches everything waiting (painting included) without running a step.
     void Pump();
     bool ClosePosted();
 
-    uint32_t Pixel(int x, int y) const { return glim::display::screen().pixel_rgb(x, y); }
+    uint32_t Pixel(int x, int y) const { return platform_->pixel(x, y); }
     // Every pixel of the rectangle has `rgb`.
     ::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, uint32_t rgb) const;
 
+    std::unique_ptr<glim::testing::HeadlessPlatform> platform_;
     HWND window_ = 0;
     std::string prefix_;
 };

@@ -1,5 +1,7 @@
 // The three single-picture modes on the headless screen, checked pixel by pixel and by the
 // engine's record after each step.
+#include <algorithm>
+
 #include "engine/presentation.h"
 #include "tests/engine/show_fixture.h"
 
@@ -15,14 +17,22 @@ protected:
         Picture24("PICS/CELLS.BMP", width, height, Cells);
         Settings(mode, speed, 0, "C:\\PICS\\CELLS.BMP");
     }
-    // The picture as shown, unscaled, has its top-left corner at (x, y).
+    // The picture as shown at its own size has its top-left corner at (x, y). The screen
+    // bitmap is stretched from one column and one row less than the picture, so each
+    // pixel shows the source pixel there or its neighbour to the left or above.
     ::testing::AssertionResult PictureAt(int x, int y, int width, int height, int skipLeft = 0) {
         for (int py = 0; py < height; ++py)
-            for (int px = skipLeft; px < width; ++px)
-                if (Pixel(x + px, y + py) != Cells(px, py))
+            for (int px = skipLeft; px < width; ++px) {
+                uint32_t shown = Pixel(x + px, y + py);
+                bool found = false;
+                for (int dy = 0; dy <= 1 && !found; ++dy)
+                    for (int dx = 0; dx <= 1 && !found; ++dx)
+                        found = shown == Cells(std::max(px - dx, 0), std::max(py - dy, 0));
+                if (!found)
                     return ::testing::AssertionFailure()
                            << "picture pixel " << px << "," << py << " at " << x + px << ","
                            << y + py;
+            }
         return ::testing::AssertionSuccess();
     }
 };
@@ -157,15 +167,14 @@ TEST_F(SinglePictureModes, BilliardDrawsBlackTrailsAndClearsAfterNineEdgeSteps) 
     EXPECT_EQ(Pixel(215, 251), 0x000000u);
     EXPECT_EQ(gShow.edgeCount, 0);  // nowhere near an edge
 
-    // Along the top edge: every step counts; the ninth clears the trails.
-    gShow.x = 200;
-    gShow.y = 0;
-    gShow.movingUp = 1;
-    gShow.edgeCount = 0;
-    Steps(1);  // turns down at the top
-    gShow.y = 0;
-    gShow.movingUp = 1;
-    Steps(7);
+    // Bouncing off the top edge, step after step: each counts, the ninth clears.
+    gShow.x = 300;
+    for (int i = 1; i <= 8; ++i) {
+        gShow.y = 0;
+        gShow.movingUp = 1;
+        Steps(1);
+        ASSERT_EQ(gShow.edgeCount, i);
+    }
     EXPECT_EQ(Pixel(205, 255), 0x000000u);
     gShow.y = 0;
     gShow.movingUp = 1;
