@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "tests/engine/capture_image.h"
+#include "tests/e2e/png_reader.h"
 #include "tests/engine/picture_files.h"
 #include "tests/support/headless.h"
 
@@ -16,6 +16,28 @@ namespace {
 
 using glim::testing::RunOptions;
 using glim::testing::RunResult;
+
+// A capture, read back.
+struct Capture {
+    glim::testing::Image image;
+    int width = 0, height = 0;
+    bool ok() const { return width > 0; }
+    uint32_t at(int x, int y) const { return image.pixels[static_cast<size_t>(y) * width + x]; }
+    int count(uint32_t colour) const {
+        int n = 0;
+        for (uint32_t p : image.pixels) n += p == colour;
+        return n;
+    }
+};
+
+Capture ReadCapture(const std::string& path) {
+    Capture capture;
+    if (glim::testing::read_png(path, capture.image)) {
+        capture.width = capture.image.width;
+        capture.height = capture.image.height;
+    }
+    return capture;
+}
 
 const uint32_t kBackground = 0x1E3C5A;  // bCol [30,60,90]
 
