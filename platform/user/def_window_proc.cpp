@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "window.h"
-
-int FillRect(HDC, const RECT*, HBRUSH) __attribute__((weak));
+#include "window_frame.h"
 
 namespace {
 
@@ -13,6 +12,7 @@ using glim::user::Window;
 LRESULT set_text(Window& w, LPARAM lParam) {
     const char* text = static_cast<const char*>(ParamPointer(lParam));
     w.text = text ? text : "";
+    if ((w.style & WS_CAPTION) == WS_CAPTION) glim::user::frame_changed(w.handle);
     return TRUE;
 }
 
@@ -27,7 +27,7 @@ LRESULT get_text(Window& w, WPARAM size, LPARAM lParam) {
 
 LRESULT erase_background(HWND window, Window& w, HDC dc) {
     HBRUSH brush = w.window_class ? w.window_class->background : 0;
-    if (!brush || !dc || !FillRect) return 0;
+    if (!brush || !dc) return 0;
     RECT client;
     GetClientRect(window, &client);
     FillRect(dc, &client, brush);

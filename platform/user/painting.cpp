@@ -3,11 +3,7 @@
 #include "core/clock.h"
 #include "input.h"
 #include "window.h"
-
-// The drawing layer's calls, weak while that layer is not yet linked in everywhere.
-HDC GetDC(HWND) __attribute__((weak));
-int ReleaseDC(HWND, HDC) __attribute__((weak));
-int IntersectClipRect(HDC, int, int, int, int) __attribute__((weak));
+#include "window_frame.h"
 
 namespace glim::user {
 
@@ -42,6 +38,7 @@ bool is_within(HWND window, HWND ancestor) {
 
 void expose_in(Window& w, const Rect& area, HWND leaving) {
     if (w.handle == leaving || !w.visible_flag()) return;
+    if (!area.intersect(window_rect_on_screen(w)).empty()) frame_changed(w.handle);
     Rect client = client_rect_on_screen(w);
     Rect overlap = area.intersect(client);
     if (!overlap.empty()) invalidate(w, overlap.offset(-client.left, -client.top), true);
@@ -69,6 +66,7 @@ void invalidate_tree(HWND handle) {
     if (!w) return;
     Rect client = client_area_in_window(*w);
     invalidate(*w, {0, 0, client.width(), client.height()}, true);
+    frame_changed(handle);
     for (HWND h : w->children) invalidate_tree(h);
 }
 
@@ -134,6 +132,7 @@ void ValidateRect(HWND handle, const RECT* rect) {
 void UpdateWindow(HWND handle) {
     Window* w = window_of(handle, "UpdateWindow");
     if (!w) return;
+    draw_pending_frames();
     if (w->needs_paint && is_really_visible(*w)) SendMessage(handle, WM_PAINT, 0, 0);
     if (!(w = find_window(handle))) return;
     std::vector<HWND> children = w->children;
@@ -150,7 +149,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     w->needs_paint = false;
     w->erase_pending = false;
     w->update = {};
-    HDC dc = GetDC ? GetDC(handle) : 0;
+    HDC dc = GetDC(handle);
     if (!dc) return 0;
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     paint->hdc = dc;
@@ -162,5 +161,5 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
 
 void EndPaint(HWND handle, const PAINTSTRUCT* paint) {
     if (!paint || !paint->hdc) return;
-    if (ReleaseDC) ReleaseDC(handle, paint->hdc);
+    ReleaseDC(handle, paint->hdc);
 }
