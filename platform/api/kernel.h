@@ -49,6 +49,7 @@ int DosSetFileTime(HFILE file, WORD time, WORD date);     // 5701h
 #define DOS_ACCESS_DENIED 5
 #define DOS_INVALID_HANDLE 6
 #define DOS_NO_MORE_FILES 18
+#define DOS_INVALID_DRIVE 15
 
 // The Windows directory, as a DOS path ("C:\WINDOWS").
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
@@ -65,7 +66,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 void* LockResource(HGLOBAL resource);
-BOOL FreeResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);  // FALSE on success, as on Windows
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 
