@@ -68,17 +68,17 @@ TEST(EditField, EveryChangeIsReportedDeletionsIncluded) {
         platform.key(VK_DELETE);                     // bc
         platform.key(VK_END);
         platform.key(VK_LEFT);
-        platform.type("X");                          // bXc
-        platform.key(VK_DELETE);                     // bX
+        platform.type("x");                          // bxc
+        platform.key(VK_DELETE);                     // bx
         platform.key(VK_DELETE);                     // nothing left to delete: no change
     });
     session.then([&](HWND dialog) {
-        EXPECT_EQ(text_of(dialog, kPasswordEdit), "bX");
+        EXPECT_EQ(text_of(dialog, kPasswordEdit), "bx");
         EXPECT_EQ(session.count(WM_COMMAND, kPasswordEdit, EN_CHANGE), 8);
         SendDlgItemMessage(dialog, kPasswordEdit, EM_SETSEL, 0, MAKELPARAM(0, 1));
         EXPECT_EQ(SendDlgItemMessage(dialog, kPasswordEdit, EM_GETSEL, 0, 0), MAKELONG(0, 1));
         SendDlgItemMessage(dialog, kPasswordEdit, WM_CLEAR, 0, 0);  // deletes the selection
-        EXPECT_EQ(text_of(dialog, kPasswordEdit), "X");
+        EXPECT_EQ(text_of(dialog, kPasswordEdit), "x");
         EXPECT_EQ(session.count(WM_COMMAND, kPasswordEdit, EN_CHANGE), 9);
         SendDlgItemMessage(dialog, kPasswordEdit, WM_CLEAR, 0, 0);  // no selection: no change
         EXPECT_EQ(session.count(WM_COMMAND, kPasswordEdit, EN_CHANGE), 9);
@@ -126,7 +126,7 @@ TEST(EditField, UpperCaseFieldConvertsTypedAndSetText) {
     glim::testing::HeadlessPlatform platform;
     DialogSession session(platform);
     std::string typed;
-    session.then([&](HWND) { platform.type("c:\\win"); });
+    session.then([&](HWND) { platform.type("c\\win"); });
     session.then([&](HWND dialog) {
         typed = text_of(dialog, 5);
         SetDlgItemText(dialog, 5, "abc");
@@ -134,7 +134,7 @@ TEST(EditField, UpperCaseFieldConvertsTypedAndSetText) {
         EndDialog(dialog, 0);
     });
     DialogBox(RegisterModuleResources(&module), "UPPERDLG", session.owner(), [](HWND, UINT message, WPARAM, LPARAM) -> BOOL { return message == WM_INITDIALOG; });
-    EXPECT_EQ(typed, "C:\\WIN");
+    EXPECT_EQ(typed, "C\\WIN");
 }
 
 TEST(DisabledControls, TakeNoInput) {

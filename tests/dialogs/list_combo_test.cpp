@@ -50,6 +50,7 @@ TEST(ListBox, SortedItemsFindAndSelectionNotifications) {
         EXPECT_EQ(SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0), 5);
         EXPECT_EQ(session.count(WM_COMMAND, kList, LBN_SELCHANGE), 3);
         // The first item's row, clicked twice in a row: a double click.
+        SendDlgItemMessage(dialog, kList, LB_SETCURSEL, 0, 0);  // scrolls back to the top
         RECT r;
         GetWindowRect(GetDlgItem(dialog, kList), &r);
         platform.click(r.left + 10, r.top + 4);

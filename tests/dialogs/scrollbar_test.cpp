@@ -67,7 +67,9 @@ TEST(ScrollBar, MouseAndKeysSendEveryScrollCode) {
         {SB_LEFT, 5},         {SB_ENDSCROLL, 5},      {SB_RIGHT, 5},       {SB_ENDSCROLL, 5},
     };
     std::vector<Expected> seen = scroll_events(session, bar);
-    ASSERT_EQ(seen.size(), expected.size());
+    std::string codes;
+    for (const Expected& e : seen) codes += std::to_string(e.code) + "/" + std::to_string(e.position) + " ";
+    ASSERT_EQ(seen.size(), expected.size()) << codes;
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(seen[i].code, expected[i].code) << "event " << i;
         if (expected[i].code == SB_THUMBTRACK || expected[i].code == SB_THUMBPOSITION)

@@ -22,6 +22,21 @@ std::string directory_part(const std::string& pattern) {
 
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
 
+// Whether a pattern's directory part names the root of a drive ("C:\", "\", or nothing in
+// a current directory that is a root).
+bool is_root(const std::string& directory) {
+    std::string rest = directory;
+    int drive = 0;  // current
+    if (rest.size() >= 2 && rest[1] == ':') {
+        drive = std::toupper((unsigned char)rest[0]) - 'A' + 1;
+        rest = rest.substr(2);
+    }
+    if (rest == "\\" || rest == "/") return true;
+    if (!rest.empty()) return false;
+    char current[260];
+    return DosGetCurrentDirectory(drive, current, sizeof current) == DOS_OK && current[0] == '\0';
+}
+
 }  // namespace
 
 LRESULT fill_directory_list(HWND list, UINT add_message, UINT attributes, const char* pattern) {
@@ -38,9 +53,14 @@ LRESULT fill_directory_list(HWND list, UINT add_message, UINT attributes, const 
     }
     if (attributes & kListDirectories) {
         std::string all = directory_part(spec) + "*.*";
-        for (int rc = DosFindFirst(all.c_str(), FA_DIREC, &found); rc == DOS_OK; rc = DosFindNext(&found))
-            if ((found.attrib & FA_DIREC) && std::strcmp(found.name, ".") != 0)
-                add(std::string("[") + found.name + "]");
+        bool parent_listed = false;
+        for (int rc = DosFindFirst(all.c_str(), FA_DIREC, &found); rc == DOS_OK; rc = DosFindNext(&found)) {
+            if (!(found.attrib & FA_DIREC) || std::strcmp(found.name, ".") == 0) continue;
+            parent_listed |= std::strcmp(found.name, "..") == 0;
+            add(std::string("[") + found.name + "]");
+        }
+        // The way up, which DOS lists in every directory but a root.
+        if (!parent_listed && !is_root(directory_part(spec))) add("[..]");
     }
     if (attributes & kListDrives) {
         char directory[260];

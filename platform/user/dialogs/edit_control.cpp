@@ -180,7 +180,7 @@ void key_down(HWND window, EditState& s, WPARAM key) {
         multiline_key(window, s, key);
         return;
     }
-    bool extend = GetKeyState(VK_SHIFT) < 0;
+    bool extend = shift_pressed();
     int length = (int)s.text.size();
     auto move_to = [&](int caret) { set_selection(window, s, extend ? s.anchor : caret, caret); };
     switch (key) {
@@ -236,7 +236,7 @@ void mouse_down(HWND window, EditState& s, LPARAM point) {
         return;
     }
     int index = character_at(window, s, point);
-    set_selection(window, s, GetKeyState(VK_SHIFT) < 0 ? s.anchor : index, index);
+    set_selection(window, s, shift_pressed() ? s.anchor : index, index);
     s.tracking = true;
     SetCapture(window);
 }
@@ -368,7 +368,11 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         if (IsWindowEnabled(window)) type_character(window, states().of(window), (char)wParam);
         return 0;
     case WM_KEYDOWN:
+        note_key_message(message, wParam);
         if (IsWindowEnabled(window)) key_down(window, states().of(window), wParam);
+        return 0;
+    case WM_KEYUP:
+        note_key_message(message, wParam);
         return 0;
     case WM_LBUTTONDOWN:
         if (IsWindowEnabled(window)) mouse_down(window, states().of(window), lParam);

@@ -133,13 +133,13 @@ void ScrollModel::mouse_down(HWND owner, POINT point, const Sender& send) {
     if (!enabled || maximum <= minimum) return;
     Part part = hit(point);
     if (part == Part::None) return;
+    track_position_ = position;
     active_ = part;
     last_point_ = point;
     SetCapture(owner);
     if (part == Part::Thumb) {
         RECT thumb = part_rect(Part::Thumb);
         drag_offset_ = vertical ? point.y - thumb.top : point.x - thumb.left;
-        track_position_ = position;
         return;
     }
     send(code_of(part), position);
