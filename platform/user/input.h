@@ -11,6 +11,8 @@ namespace glim::user {
 void deliver_input(const display::InputEvent& event);
 
 POINT cursor_position();
+// Where the pointer already stands when a display opens, before it has reported anything.
+void place_cursor(int x, int y);
 bool key_down(int virtual_key);
 bool key_toggled(int virtual_key);
 

@@ -136,6 +136,14 @@ void insert_in_z_order(Window& window) {
         list.push_back(window.handle);  // later controls lie below earlier ones
         return;
     }
+    // An owned window stays above its owner, so the dialogs of a topmost window are
+    // topmost too.
+    Window* owner = window.owner ? find_window(window.owner) : nullptr;
+    if (owner && owner->topmost) {
+        window.topmost = true;
+        list.insert(list.begin(), window.handle);
+        return;
+    }
     // New top-level windows go on top of the ordinary band, below every topmost one.
     auto it = std::find_if(list.begin(), list.end(), [](HWND h) {
         Window* other = find_window(h);
