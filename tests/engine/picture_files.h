@@ -56,4 +56,21 @@ inline uint32_t Blocks(int x, int y, int cell) {
     return r << 16 | g << 8 | b;
 }
 
+// Blocks of `cell` pixels in four flat colours, which a 256-colour display shows closely.
+inline uint32_t FlatBlocks(int x, int y, int cell) {
+    static const uint32_t kColours[] = {0xFF0000, 0x00FF00, 0xFFFF00, 0xFFFFFF};
+    return kColours[(x / cell + y / cell) % 4];
+}
+
+// A screen bitmap is stretched from one column and one row less than the picture, so the
+// pixel shown at (px, py) of the picture is the source pixel there or its neighbour to the
+// left or above.
+template <class Same>
+bool ShowsStretched(uint32_t shown, const PixelRule& rule, int px, int py, Same same) {
+    for (int dy = 0; dy <= 1; ++dy)
+        for (int dx = 0; dx <= 1; ++dx)
+            if (same(shown, rule(px > dx ? px - dx : 0, py > dy ? py - dy : 0))) return true;
+    return false;
+}
+
 }  // namespace engine_test

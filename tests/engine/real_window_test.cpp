@@ -56,9 +56,17 @@ TEST(ShowRealWindow, ShowsThePictureHidesTheCursorAndEndsOnAKey) {
         if (found.exit_code == 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The first frames may still be on their way: take screenshots until one shows the show.
     std::string shot = prefix + "/root.png";
-    RunResult grabbed = run(import, {"-window", "root", shot});
+    RunResult grabbed;
+    Image image;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        grabbed = run(import, {"-window", "root", shot});
+        if (grabbed.exit_code == 0 && read_png(shot, image) && image.width == 800 &&
+            image.pixels[10 * 800 + 10] == 0x1E3C5Au && image.pixels[300 * 800 + 400] != 0x1E3C5Au)
+            break;
+    }
     // The pointer stays where the show found it (a move would end the show).
     RunResult cursor = run(build_path("cursor_probe"), {});
     RunResult sent = run(xdotool, {"search", "--name", "^Glimmerframes$", "windowfocus", "--sync",
@@ -75,18 +83,16 @@ TEST(ShowRealWindow, ShowsThePictureHidesTheCursorAndEndsOnAKey) {
     EXPECT_EQ(cursor.out, "0\n") << "visible cursor pixels";
 
     // Full screen at 800 x 600: the picture centred at its own size, the rest background.
-    Image image;
-    ASSERT_TRUE(read_png(shot, image));
     ASSERT_EQ(image.width, 800);
     auto at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y) * image.width + x]; };
     EXPECT_EQ(at(10, 10), 0x1E3C5Au);
     EXPECT_EQ(at(790, 590), 0x1E3C5Au);
-    int wrong = 0;
-    for (int y = 2; y < 100; y += 16)
-        for (int x = 2; x < 200; x += 16)
-            if (at(300 + x + 6, 250 + y + 6) != Cells(x + 6, y + 6)) ++wrong;
+    int wrong = 0;  // the middle of every cell
+    for (int y = 8; y < 100; y += 16)
+        for (int x = 8; x < 200; x += 16)
+            if (at(300 + x, 250 + y) != Cells(x, y)) ++wrong;
     EXPECT_EQ(wrong, 0);
-    remove_tree(prefix);
+    if (!HasFailure()) remove_tree(prefix);
 }
 
 }  // namespace

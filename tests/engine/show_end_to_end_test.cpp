@@ -42,11 +42,7 @@ Capture ReadCapture(const std::string& path) {
 const uint32_t kBackground = 0x1E3C5A;  // bCol [30,60,90]
 
 uint32_t Cells(int x, int y) { return Blocks(x, y, 16); }
-uint32_t Quarters(int x, int y) {
-    // Blocks of four flat colours, which a 256-colour display shows exactly.
-    static const uint32_t kColours[] = {0xFF0000, 0x00FF00, 0xFFFF00, 0xFFFFFF};
-    return kColours[(x / 50 + y / 50) % 4];
-}
+uint32_t Quarters(int x, int y) { return FlatBlocks(x, y, 50); }
 
 class ShowEndToEnd : public ::testing::TestWithParam<int> {
 protected:
@@ -96,14 +92,13 @@ protected:
     // a palette display had to reduce the colours.
     ::testing::AssertionResult Shows(const Capture& capture, int x, int y, int width, int height,
                                      const PixelRule& rule) const {
+        auto near = [this](uint32_t a, uint32_t b) { return Near(a, b); };
         for (int py = 0; py < height; ++py)
-            for (int px = 0; px < width; ++px) {
-                uint32_t want = rule(px, py), got = capture.at(x + px, y + py);
-                if (!Near(want, got))
+            for (int px = 0; px < width; ++px)
+                if (!ShowsStretched(capture.at(x + px, y + py), rule, px, py, near))
                     return ::testing::AssertionFailure()
-                           << "pixel " << px << "," << py << " shows " << std::hex << got
-                           << " for " << want;
-            }
+                           << "pixel " << px << "," << py << " shows " << std::hex
+                           << capture.at(x + px, y + py) << " for " << rule(px, py);
         return ::testing::AssertionSuccess();
     }
     bool Near(uint32_t a, uint32_t b) const {
@@ -118,22 +113,26 @@ protected:
     std::string prefix_;
 };
 
-// The bounding box of everything that is not the background.
+// The bounding box of everything that is not the background. On a palette display the
+// first picture's palette comes with a background rectangle drawn with the black pen, so
+// black on the screen's border counts as background there.
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
 };
-Box Drawn(const Capture& capture, uint32_t background) {
+Box Drawn(const Capture& capture, uint32_t background, bool blackBorder) {
     Box box;
     for (int y = 0; y < capture.height; ++y)
-        for (int x = 0; x < capture.width; ++x)
-            if (capture.at(x, y) != background) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.right = std::max(box.right, x + 1);
-                box.bottom = std::max(box.bottom, y + 1);
-            }
+        for (int x = 0; x < capture.width; ++x) {
+            uint32_t p = capture.at(x, y);
+            bool border = x == 0 || y == 0 || x == capture.width - 1 || y == capture.height - 1;
+            if (p == background || (blackBorder && border && p == 0)) continue;
+            box.left = std::min(box.left, x);
+            box.top = std::min(box.top, y);
+            box.right = std::max(box.right, x + 1);
+            box.bottom = std::max(box.bottom, y + 1);
+        }
     return box;
 }
 
@@ -151,7 +150,7 @@ TEST_P(ShowEndToEnd, UnconfiguredOrMissingPictureShowsAMessageAndEnds) {
         Capture capture = ReadCapture(Out("message.png"));
         ASSERT_TRUE(capture.ok());
         // A dialog stands in the screen's middle region, the rest is background.
-        Box box = Drawn(capture, Background(capture));
+        Box box = Drawn(capture, Background(capture), depth() == 8);
         EXPECT_GT(box.width(), 100);
         EXPECT_GT(box.height(), 40);
         EXPECT_GT(box.left, 0);
@@ -166,7 +165,7 @@ TEST_P(ShowEndToEnd, SimpleViewerShowsASmallPictureCentredAtItsOwnSize) {
     Capture capture = ReadCapture(Out("small.png"));
     ASSERT_TRUE(capture.ok());
     EXPECT_TRUE(Shows(capture, 220, 190, 200, 100, depth() == 24 ? Cells : Quarters));
-    Box box = Drawn(capture, Background(capture));
+    Box box = Drawn(capture, Background(capture), depth() == 8);
     EXPECT_EQ(box.left, 220);
     EXPECT_EQ(box.top, 190);
     EXPECT_EQ(box.width(), 200);
@@ -174,7 +173,7 @@ TEST_P(ShowEndToEnd, SimpleViewerShowsASmallPictureCentredAtItsOwnSize) {
 }
 
 TEST_P(ShowEndToEnd, SimpleViewerFitsALargePictureToTheScreenAtTheOrigin) {
-    auto big = [](int x, int y) { return Blocks(x, y, 64); };
+    auto big = [this](int x, int y) { return depth() == 24 ? Blocks(x, y, 64) : FlatBlocks(x, y, 64); };
     WriteBmp24(OnC("PICS/BIG.BMP"), 1024, 768, big);
     Settings("[3,3,1,0]", "C:\\PICS\\BIG.BMP");
     Show("500 capture " + Out("big.png") + "\n600 key Space\n10000 end\n");
@@ -207,7 +206,7 @@ TEST_P(ShowEndToEnd, TraverseSweepsInFourPixelStepsWipesBehindAndWrapsToTheTop) 
         ASSERT_TRUE(capture.ok());
         // Only the picture is on screen: every strip it left is wiped, its first four
         // columns on the trailing side too.
-        Box box = Drawn(capture, Background(capture));
+        Box box = Drawn(capture, Background(capture), depth() == 8);
         EXPECT_EQ(box.height(), 400);
         EXPECT_EQ(box.top % 4, 0);
         EXPECT_LE(box.width(), 300);
@@ -233,7 +232,7 @@ TEST_P(ShowEndToEnd, BilliardStartsAtTheLeftAndLeavesBlackTrails) {
     Capture early = ReadCapture(Out("b100.png")), later = ReadCapture(Out("b1000.png"));
     ASSERT_TRUE(early.ok());
     ASSERT_TRUE(later.ok());
-    Box start = Drawn(early, Background(early));
+    Box start = Drawn(early, Background(early), depth() == 8);
     EXPECT_LE(start.left, 8);
     EXPECT_GE(start.height(), 100);
     // Trails in black on a background that is not black.

@@ -1,7 +1,5 @@
 // The three single-picture modes on the headless screen, checked pixel by pixel and by the
 // engine's record after each step.
-#include <algorithm>
-
 #include "engine/presentation.h"
 #include "tests/engine/show_fixture.h"
 
@@ -17,22 +15,15 @@ protected:
         Picture24("PICS/CELLS.BMP", width, height, Cells);
         Settings(mode, speed, 0, "C:\\PICS\\CELLS.BMP");
     }
-    // The picture as shown at its own size has its top-left corner at (x, y). The screen
-    // bitmap is stretched from one column and one row less than the picture, so each
-    // pixel shows the source pixel there or its neighbour to the left or above.
+    // The picture as shown at its own size has its top-left corner at (x, y).
     ::testing::AssertionResult PictureAt(int x, int y, int width, int height, int skipLeft = 0) {
+        auto same = [](uint32_t a, uint32_t b) { return a == b; };
         for (int py = 0; py < height; ++py)
-            for (int px = skipLeft; px < width; ++px) {
-                uint32_t shown = Pixel(x + px, y + py);
-                bool found = false;
-                for (int dy = 0; dy <= 1 && !found; ++dy)
-                    for (int dx = 0; dx <= 1 && !found; ++dx)
-                        found = shown == Cells(std::max(px - dx, 0), std::max(py - dy, 0));
-                if (!found)
+            for (int px = skipLeft; px < width; ++px)
+                if (!ShowsStretched(Pixel(x + px, y + py), Cells, px, py, same))
                     return ::testing::AssertionFailure()
                            << "picture pixel " << px << "," << py << " at " << x + px << ","
                            << y + py;
-            }
         return ::testing::AssertionSuccess();
     }
 };
