@@ -1,0 +1,11 @@
+#include "engine/show_state.h"
+
+ShowState gShow;
+DWORD gShowStartTime = 0;
+char gNameBuffer[256] = "";
+
+void ResetShowState() {
+    gShow = ShowState{};
+    gShowStartTime = 0;
+    gNameBuffer[0] = '\0';
+}

@@ -1,0 +1,158 @@
+// The frame of every step of the show: the window's context and a memory context around
+// one step of the chosen mode, the preparation of the show on the first step, and the
+// reaction to the shared error state at the end. Nothing is kept between steps but the
+// screen bitmaps and the palette.
+#include "engine/show_step.h"
+
+#include <cstring>
+
+#include "engine/display_modes.h"
+#include "engine/presentation.h"
+#include "engine/show_state.h"
+#include "pictures/file_list.h"
+#include "pictures/picture.h"
+#include "setup/messages.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names compare without regard to the case of a to z only.
+bool SameText(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b)
+        if (Lower(*a) != Lower(*b)) return false;
+    return *a == *b;
+}
+
+// The modes, by their value in "Vals".
+const ModeStep kModeSteps[] = {
+    nullptr,           // 0: draws nothing
+    TraverseStep,      // 1 "Traverse"
+    BilliardStep,      // 2 "Billiard Style"
+    SimpleViewerStep,  // 3 "Simple Viewer"
+    nullptr,           // 4 "Telescope"
+    nullptr,           // 5 "Sequenced"
+    nullptr,           // 6 "Slide Show"
+    nullptr,           // 7 "Tile Display"
+    nullptr,           // 8 "Side Show"
+    nullptr,           // 9 "Implosion"
+};
+
+// Input that waited before the show began is not the user's answer to it.
+void DiscardWaitingInput(HWND window) {
+    MSG msg;
+    while (PeekMessage(&msg, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {}
+    while (PeekMessage(&msg, window, WM_KEYDOWN, WM_SYSKEYDOWN, PM_REMOVE)) {}
+    while (PeekMessage(&msg, window, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+}
+
+// Makes the chosen picture's drive and directory current and leaves its bare name in the
+// name buffer. A path without a backslash is taken as a bare name in the current one.
+void EnterPictureDirectory(const char* path) {
+    const char* slash = std::strrchr(path, '\\');
+    if (!slash) {
+        std::strncpy(gNameBuffer, path, sizeof gNameBuffer - 1);
+        gNameBuffer[sizeof gNameBuffer - 1] = '\0';
+        return;
+    }
+    std::strncpy(gNameBuffer, slash + 1, sizeof gNameBuffer - 1);
+    gNameBuffer[sizeof gNameBuffer - 1] = '\0';
+
+    char directory[256];
+    size_t length = static_cast<size_t>(slash - path);
+    if (length == 2) length = 3;  // "C:\" keeps its backslash: the root
+    if (length > sizeof directory - 1) length = sizeof directory - 1;
+    std::memcpy(directory, path, length);
+    directory[length] = '\0';
+
+    char drive = Lower(path[0]);
+    if (path[0] != '\0' && path[1] == ':' && drive >= 'a' && drive <= 'z')
+        DosSelectDisk(drive - 'a');
+    DosChangeDirectory(directory);
+}
+
+void PrepareShow(HWND window, HDC windowDC) {
+    char path[255];
+    GetPrivateProfileString(kSettingsSection, "Bmp", kDefaultPicture, path, sizeof path,
+                            kSettingsFile);
+    if (SameText(path, kDefaultPicture)) ErrorState = kErrorNotConfigured;
+
+    // "*" and the path's last four characters: "*.jpg" for C:\PICS\ROSE.jpg.
+    size_t length = std::strlen(path);
+    const char* tail = path + (length > 4 ? length - 4 : 0);
+    gFileList.pattern[0] = '*';
+    std::strncpy(gFileList.pattern + 1, tail, 4);
+    gFileList.pattern[5] = '\0';
+
+    if (SameText(gFileList.pattern, "*.jpg")) ShowLoadingLogo(windowDC);
+    gShowStartTime = GetTickCount();
+    DiscardWaitingInput(window);
+    EnterPictureDirectory(path);
+    srand15(static_cast<unsigned>(TimeOfDaySeconds() & 0xFFFF));
+    if (ErrorState != kErrorNone) return;
+
+    gFileList.index = 0;
+    Open(gNameBuffer);
+    if (ErrorState != kErrorNone || gSettings.mode >= 4) return;
+    if (gSettings.random) Advance(gNameBuffer, gFileList.pattern);
+    // The preparation repeats until a mode has started, so a picture held from the last
+    // round is let go before it is loaded again.
+    ReleasePicture(&gPicture);
+    LoadPicture(&gPicture, gNameBuffer, window);
+}
+
+void ActOnError(HWND window) {
+    if (gSettings.isProtected && ErrorState == kErrorInputDuringLoad) {
+        ErrorState = kErrorNone;
+        if (gSettings.mode == 5) gShow.pending = 0;
+        ReleasePicture(&gPicture);
+        StepBack();
+        // Taken as a key press: the password prompt; the show goes on with the same picture.
+        SendMessage(window, WM_KEYDOWN, 0, 0);
+        return;
+    }
+    // The state waits for the window to be active again.
+    if (GetActiveWindow() != window) return;
+    if (ErrorState != kErrorInputDuringLoad) ShowMessage(window);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    PostMessage(window, WM_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+ModeStep ModeStepFor(int16_t mode) {
+    if (mode < 0 || mode >= static_cast<int16_t>(sizeof kModeSteps / sizeof kModeSteps[0]))
+        return nullptr;
+    return kModeSteps[mode];
+}
+
+void ShowStep(HWND window) {
+    StepContext step;
+    step.window = window;
+    step.windowDC = GetDC(window);
+    if (gPresentation.palette) {
+        gPresentation.oldPalette = SelectPalette(step.windowDC, gPresentation.palette, FALSE);
+        RealizePalette(step.windowDC);
+    }
+
+    if (!gShow.started) PrepareShow(window, step.windowDC);
+
+    step.memoryDC = CreateCompatibleDC(step.windowDC);
+    if (step.memoryDC && ErrorState == kErrorNone) {
+        ModeStep mode = ModeStepFor(gSettings.mode);
+        if (mode) mode(&step);
+    }
+
+    if (gPresentation.palette) {
+        SelectPalette(step.windowDC, gPresentation.oldPalette, FALSE);
+        if (step.memoryDC) SelectPalette(step.memoryDC, gPresentation.oldPalette, FALSE);
+    }
+    if (step.memoryDC) DeleteDC(step.memoryDC);
+    ReleaseStepPen(&step);
+    ReleaseDC(window, step.windowDC);
+
+    if (ErrorState != kErrorNone) ActOnError(window);
+}
