@@ -104,11 +104,7 @@ LRESULT OnDestroy(HWND window) {
     SetCursor(gShell.savedCursor);
     DeleteIfHeld(&gPresentation.screenBitmaps[0]);
     DeleteIfHeld(&gPresentation.screenBitmaps[1]);
-    if (gPicture.block) {
-        GlobalUnlock(gPicture.block);
-        GlobalFree(gPicture.block);
-        gPicture = Picture{};
-    }
+    ReleasePicture(&gPicture);
     KillTimer(window, kShowTimer);
     PostQuitMessage(0);
     return 0;
