@@ -49,6 +49,7 @@ int DosSetFileTime(HFILE file, WORD time, WORD date);     // 5701h
 #define DOS_ACCESS_DENIED 5
 #define DOS_INVALID_HANDLE 6
 #define DOS_NO_MORE_FILES 18
+#define DOS_INVALID_DRIVE 15
 
 // The Windows directory, as a DOS path ("C:\WINDOWS").
 UINT GetWindowsDirectory(LPSTR buffer, UINT size);
