@@ -21,3 +21,8 @@ uint8_t* PixelBits(uint8_t* header);
 int16_t PollUserInput(HWND window);
 // Unlocks and frees the picture's block if it holds one.
 void ReleasePicture(Picture* picture);
+
+// A movable global block, allocated and locked in one call; nullptr when it cannot be had
+// (also for sizes beyond 32 bits). FreeLockedBlock unlocks and frees it by its address.
+uint8_t* AllocLockedBlock(uint64_t bytes);
+void FreeLockedBlock(uint8_t* address);

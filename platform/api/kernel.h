@@ -66,7 +66,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 void* LockResource(HGLOBAL resource);
-BOOL FreeResource(HGLOBAL resource);
+BOOL FreeResource(HGLOBAL resource);  // FALSE on success, as on Windows
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 

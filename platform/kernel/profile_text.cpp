@@ -109,8 +109,11 @@ bool profile_lookup(std::string_view text, const char* section, const char* key,
 
 bool profile_update(std::string_view text, const char* section, const char* key, const char* value,
                     std::string& updated) {
-    if (!section || !fits_on_line(section) || std::strchr(section, ']')) return false;
-    if (key && (!fits_on_line(key) || std::strchr(key, '=') || trim(key).empty() || trim(key) != key)) {
+    // Only names that read back as written: no line breaks, no surrounding blanks, and
+    // nothing that would turn the key line into a comment or a section.
+    if (!section || !fits_on_line(section) || std::strchr(section, ']') || trim(section) != section) return false;
+    if (key && (!fits_on_line(key) || std::strchr(key, '=') || trim(key).empty() || trim(key) != key ||
+                key[0] == ';' || key[0] == '[')) {
         return false;
     }
     if (value && !fits_on_line(value)) return false;

@@ -14,7 +14,7 @@ bool profile_lookup(std::string_view text, const char* section, const char* key,
 
 // The text after setting `key` to `value` in `section` (added when missing). A null value
 // removes the key, a null key the whole section. Null section, or names and values that
-// would break the line structure, leave the text alone and give false.
+// would not read back as written, leave the text alone and give false.
 bool profile_update(std::string_view text, const char* section, const char* key, const char* value,
                     std::string& updated);
 

@@ -1,0 +1,86 @@
+// Picture loading: one entry point picks the reader by the name's last three letters and
+// leaves the whole picture in one movable block laid out as a packed DIB.
+#include "pictures/picture.h"
+
+#include <cstring>
+
+#include "pictures/names.h"
+#include "setup/messages.h"
+
+Picture gPicture;
+
+uint8_t* AllocLockedBlock(uint64_t bytes) {
+    if (bytes == 0 || bytes > 0xFFFFFFFFull) return nullptr;
+    HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes));
+    if (!handle) return nullptr;
+    auto* address = static_cast<uint8_t*>(GlobalLock(handle));
+    if (!address) GlobalFree(handle);
+    return address;
+}
+
+void FreeLockedBlock(uint8_t* address) {
+    if (!address) return;
+    HGLOBAL handle = GlobalHandle(address);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+namespace {
+
+bool EndsWith(const char* name, size_t length, const char* ending) {
+    if (length < 3) return false;
+    for (int i = 0; i < 3; ++i)
+        if (LowerLetter(name[length - 3 + i]) != ending[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+uint8_t* PixelBits(uint8_t* header) {
+    if (!header) return nullptr;
+    const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header);
+    uint32_t colours = info->biClrUsed;
+    if (colours == 0 && info->biBitCount != 24) colours = 1u << info->biBitCount;
+    return header + 40 + 4 * static_cast<uint64_t>(colours);
+}
+
+int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
+    size_t length = std::strlen(name);
+    uint8_t* block = nullptr;
+    uint8_t* bits = nullptr;
+    int16_t width = 0, height = 0;
+    if (EndsWith(name, length, "bmp")) {
+        block = ReadBmpFile(name, &width, &height);
+        if (block) bits = PixelBits(block);
+    }
+    // "jpg" and "gif" go to their readers once those exist; until then they fail like any
+    // other unreadable picture.
+
+    if (!block) {
+        picture->block = 0;
+        uint16_t during = ErrorState;  // 10 from PollUserInput stays
+        SetFileError(name);
+        if (during != kErrorNone) ErrorState = during;
+        return 0;
+    }
+    picture->block = GlobalHandle(block);
+    picture->header = block;
+    picture->bits = bits;
+    auto* info = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    info->biSize = 40;
+    info->biWidth = width;
+    info->biHeight = height;
+    info->biPlanes = 1;
+    picture->width = width;
+    picture->height = height;
+    return 1;
+}
+
+void ReleasePicture(Picture* picture) {
+    if (!picture->block) return;
+    GlobalUnlock(picture->block);
+    GlobalFree(picture->block);
+    picture->block = 0;
+    picture->header = nullptr;
+    picture->bits = nullptr;
+}

@@ -1,0 +1,251 @@
+// DIB conversion. Field rules follow the BITMAPINFOHEADER and RLE descriptions of the
+// Windows 3.x bitmap format: rows padded to 4 bytes, bottom row first unless the height is
+// negative, RLE records of (count, value) with escapes 0 end of line, 1 end of bitmap,
+// 2 delta (dx, dy), 3-255 an absolute run padded to a 16-bit boundary.
+#include "dib.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "gdi/colour.h"
+
+namespace glim::gdi {
+namespace {
+
+uint32_t read32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
+uint16_t read16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
+
+constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
+
+// Device pixels written at the surface's pixel size.
+template <class Pixel>
+void store_indexed(uint8_t* dest_row, const uint8_t* indices, int width, const uint32_t* lut) {
+    Pixel* d = reinterpret_cast<Pixel*>(dest_row);
+    for (int x = 0; x < width; ++x) d[x] = static_cast<Pixel>(lut[indices[x]]);
+}
+
+void store_row(display::Surface& out, int y, const uint8_t* indices, const uint32_t* lut) {
+    uint8_t* row = out.row(y);
+    switch (out.bytes_per_pixel) {
+    case 4: store_indexed<uint32_t>(row, indices, out.width, lut); break;
+    case 2: store_indexed<uint16_t>(row, indices, out.width, lut); break;
+    default: store_indexed<uint8_t>(row, indices, out.width, lut); break;
+    }
+}
+
+void expand_indices(const uint8_t* source, int width, int bits, uint8_t* indices) {
+    switch (bits) {
+    case 8: std::memcpy(indices, source, width); break;
+    case 4:
+        for (int x = 0; x < width; ++x) indices[x] = (x & 1) ? (source[x >> 1] & 15) : (source[x >> 1] >> 4);
+        break;
+    default:
+        for (int x = 0; x < width; ++x) indices[x] = (source[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+    }
+}
+
+// Direct colours: the row as 0x00RRGGBB, then to the device.
+void direct_to_rgb(const uint8_t* s, int width, int bits, uint32_t* rgb) {
+    if (bits == 24) {
+        for (int x = 0; x < width; ++x, s += 3) rgb[x] = uint32_t{s[2]} << 16 | uint32_t{s[1]} << 8 | s[0];
+    } else if (bits == 32) {
+        for (int x = 0; x < width; ++x, s += 4) rgb[x] = uint32_t{s[2]} << 16 | uint32_t{s[1]} << 8 | s[0];
+    } else {  // 16 bits, 5-5-5
+        for (int x = 0; x < width; ++x) {
+            uint32_t v = read16(s + 2 * x);
+            uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+            rgb[x] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+        }
+    }
+}
+
+void store_direct(display::Surface& out, int y, const uint8_t* source, int bits, DcObject& dc,
+                  std::vector<uint32_t>& scratch) {
+    int width = out.width;
+    uint8_t* row = out.row(y);
+    if (bits == 24 && out.depth == 24) {
+        // The common case gets its own loop: three bytes in, one word out.
+        uint32_t* d = reinterpret_cast<uint32_t*>(row);
+        const uint8_t* s = source;
+        for (int x = 0; x < width; ++x, s += 3) d[x] = uint32_t{s[2]} << 16 | uint32_t{s[1]} << 8 | s[0];
+        return;
+    }
+    scratch.resize(width);
+    direct_to_rgb(source, width, bits, scratch.data());
+    const uint32_t* rgb = scratch.data();
+    if (out.depth == 24) {
+        std::memcpy(row, rgb, size_t(width) * 4);
+    } else if (out.depth == 16) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(row);
+        for (int x = 0; x < width; ++x) d[x] = static_cast<uint16_t>(rgb_pixel(16, rgb[x]));
+    } else {
+        NearestColourMap& map = dib_colour_map(dc, out.depth);
+        for (int x = 0; x < width; ++x)
+            row[x] = map.quantised(static_cast<uint8_t>(rgb[x] >> 16), static_cast<uint8_t>(rgb[x] >> 8),
+                                   static_cast<uint8_t>(rgb[x]));
+    }
+}
+
+// Expands an RLE stream into one index per pixel (row 0 the bottom row). Every record is
+// checked against the input and the bitmap; a record that would run outside ends the decode
+// and what was decoded so far stays.
+void decode_rle(const uint8_t* in, size_t size, bool four_bit, int width, int height,
+                std::vector<uint8_t>& indices) {
+    size_t pos = 0;
+    int x = 0, y = 0;
+    auto put = [&](int at_x, uint8_t value) { indices[size_t(y) * width + at_x] = value; };
+    while (pos + 2 <= size && y < height) {
+        uint8_t count = in[pos], value = in[pos + 1];
+        pos += 2;
+        if (count > 0) {
+            if (x + count > width) return;
+            for (int i = 0; i < count; ++i)
+                put(x + i, four_bit ? ((i & 1) ? (value & 15) : (value >> 4)) : value);
+            x += count;
+            continue;
+        }
+        switch (value) {
+        case 0: x = 0; ++y; break;
+        case 1: return;
+        case 2:
+            if (pos + 2 > size) return;
+            x += in[pos];
+            y += in[pos + 1];
+            pos += 2;
+            if (x > width || y > height) return;
+            break;
+        default: {
+            int n = value;
+            size_t bytes = four_bit ? (size_t(n) + 1) / 2 : size_t(n);
+            size_t padded = (bytes + 1) & ~size_t{1};
+            if (pos + bytes > size || x + n > width) return;
+            for (int i = 0; i < n; ++i) {
+                uint8_t v = four_bit ? ((i & 1) ? (in[pos + i / 2] & 15) : (in[pos + i / 2] >> 4)) : in[pos + i];
+                put(x + i, v);
+            }
+            x += n;
+            pos += std::min(padded, size - pos);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
+bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
+    if (!header_bytes) return false;
+    uint32_t size = read32(header_bytes);
+    int64_t width, height;
+    int planes;
+    if (size == sizeof(BITMAPCOREHEADER)) {
+        width = read16(header_bytes + 4);
+        height = read16(header_bytes + 6);
+        planes = read16(header_bytes + 8);
+        g.bit_count = read16(header_bytes + 10);
+        g.compression = BI_RGB;
+    } else if (size >= sizeof(BITMAPINFOHEADER) && size <= 4096) {
+        width = static_cast<int32_t>(read32(header_bytes + 4));
+        height = static_cast<int32_t>(read32(header_bytes + 8));
+        planes = read16(header_bytes + 12);
+        g.bit_count = read16(header_bytes + 14);
+        g.compression = read32(header_bytes + 16);
+    } else {
+        return false;
+    }
+    g.top_down = height < 0;
+    if (height < 0) height = -height;
+    if (width <= 0 || width > 32767 || height <= 0 || height > 32767 || planes != 1) return false;
+    switch (g.bit_count) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    if (g.compression == BI_RLE8 ? g.bit_count != 8
+        : g.compression == BI_RLE4 ? g.bit_count != 4
+        : g.compression != BI_RGB)
+        return false;
+    if (g.compression != BI_RGB && g.top_down) return false;
+    g.width = static_cast<int>(width);
+    g.height = static_cast<int>(height);
+    uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
+    if (stride * uint64_t(g.height) > kMaxPixelBytes) return false;
+    g.stride = static_cast<size_t>(stride);
+    return true;
+}
+
+int dib_colour_count(const uint8_t* header_bytes, const DibGeometry& g) {
+    if (g.bit_count > 8) return 0;
+    int full = 1 << g.bit_count;
+    if (read32(header_bytes) == sizeof(BITMAPCOREHEADER)) return full;
+    uint32_t used = read32(header_bytes + 32);
+    return used == 0 ? full : static_cast<int>(std::min<uint32_t>(used, full));
+}
+
+bool parse_packed_dib(const uint8_t* data, size_t size, DibParts& parts) {
+    parts = {};
+    DibGeometry g;
+    if (!data || size < 4) return false;
+    uint32_t header_size = read32(data);
+    if (header_size > size || (header_size != 12 && header_size < 40)) return false;
+    if (!dib_geometry(data, g)) return false;
+    parts.header_bytes = data;
+    parts.header = header_size >= 40 ? reinterpret_cast<const BITMAPINFOHEADER*>(data) : nullptr;
+    parts.core_header = header_size == 12;
+    parts.colour_count = dib_colour_count(data, g);
+    uint64_t table_bytes = uint64_t(parts.colour_count) * (parts.core_header ? 3 : 4);
+    if (header_size + table_bytes > size) return false;
+    parts.colours = data + header_size;
+    parts.bits = data + header_size + table_bytes;
+    parts.bits_size = size - header_size - static_cast<size_t>(table_bytes);
+    if (g.compression == BI_RGB && uint64_t(g.stride) * g.height > parts.bits_size) return false;
+    return true;
+}
+
+bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out) {
+    DibGeometry g;
+    if (!parts.bits || !dib_geometry(parts.header_bytes, g)) return false;
+    if (g.compression == BI_RGB) {
+        if (parts.bits_size != SIZE_MAX && uint64_t(g.stride) * g.height > parts.bits_size) return false;
+    } else if (parts.bits_size == SIZE_MAX || parts.bits_size == 0) {
+        return false;  // a compressed stream needs a known length
+    }
+    if (!out.allocate(g.width, g.height, depth)) return false;
+
+    // Device pixels of the colour table; indices past a short table are black.
+    uint32_t lut[256];
+    if (g.bit_count <= 8) {
+        NearestColourMap* map = depth <= 8 ? &dib_colour_map(dc, depth) : nullptr;
+        auto to_device = [&](uint32_t rgb) { return map ? map->exact(rgb) : rgb_pixel(depth, rgb); };
+        uint32_t black = to_device(0);
+        for (int i = 0; i < 256; ++i) lut[i] = black;
+        int step = parts.core_header ? 3 : 4;
+        for (int i = 0; i < parts.colour_count && parts.colours; ++i) {
+            const uint8_t* q = parts.colours + i * step;
+            lut[i] = to_device(uint32_t{q[2]} << 16 | uint32_t{q[1]} << 8 | q[0]);
+        }
+    }
+
+    auto dest_y = [&](int file_row) { return g.top_down ? file_row : g.height - 1 - file_row; };
+    if (g.compression != BI_RGB) {
+        std::vector<uint8_t> indices(size_t(g.width) * g.height, 0);
+        decode_rle(parts.bits, parts.bits_size, g.compression == BI_RLE4, g.width, g.height, indices);
+        for (int r = 0; r < g.height; ++r) store_row(out, dest_y(r), indices.data() + size_t(r) * g.width, lut);
+        return true;
+    }
+    std::vector<uint8_t> indices(g.width);
+    std::vector<uint32_t> scratch;
+    for (int r = 0; r < g.height; ++r) {
+        const uint8_t* source = parts.bits + size_t(r) * g.stride;
+        if (g.bit_count <= 8) {
+            expand_indices(source, g.width, g.bit_count, indices.data());
+            store_row(out, dest_y(r), indices.data(), lut);
+        } else {
+            store_direct(out, dest_y(r), source, g.bit_count, dc, scratch);
+        }
+    }
+    return true;
+}
+
+}  // namespace glim::gdi

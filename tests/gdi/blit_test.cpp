@@ -1,0 +1,139 @@
+#include "gdi_fixture.h"
+
+namespace {
+// A memory DC holding a bitmap of the screen's format filled by a rule.
+struct Source {
+    HDC screen, dc;
+    HBITMAP bitmap;
+    HGDIOBJ former;
+    Source(int width, int height, COLORREF (*rule)(int, int)) {
+        screen = GetDC(0);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, width, height);
+        former = SelectObject(dc, bitmap);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) SetPixel(dc, x, y, rule(x, y));
+    }
+    ~Source() {
+        SelectObject(dc, former);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        ReleaseDC(0, screen);
+    }
+};
+COLORREF coordinates(int x, int y) { return RGB(x, y, 100); }
+}  // namespace
+
+TEST_F(GdiTest, BitBltRasterOperationsCombineSourceAndScreen) {
+    struct Case { DWORD rop; uint32_t expected; };
+    // Screen 0x0F0F0F, source 0x3355AA, brush 0x102030.
+    const Case cases[] = {
+        {SRCCOPY, 0x3355AA},   {SRCAND, 0x3355AA & 0x0F0F0F}, {SRCPAINT, 0x3355AA | 0x0F0F0F},
+        {SRCINVERT, 0x3355AA ^ 0x0F0F0F}, {NOTSRCCOPY, ~0x3355AAu & 0xFFFFFF}, {PATCOPY, 0x102030},
+        {BLACKNESS, 0}, {WHITENESS, 0xFFFFFF},
+    };
+    Source source(4, 4, [](int, int) { return RGB(0x33, 0x55, 0xAA); });
+    HBRUSH brush = CreateSolidBrush(RGB(0x10, 0x20, 0x30));
+    HBRUSH background = CreateSolidBrush(RGB(15, 15, 15));
+    HGDIOBJ former_brush = SelectObject(source.screen, brush);
+    for (const Case& c : cases) {
+        RECT all{0, 0, 64, 48};
+        FillRect(source.screen, &all, background);
+        EXPECT_TRUE(BitBlt(source.screen, 10, 10, 4, 4, source.dc, 0, 0, c.rop));
+        EXPECT_EQ(screen_rgb(10, 10), c.expected) << std::hex << c.rop;
+        EXPECT_EQ(screen_rgb(13, 13), c.expected) << std::hex << c.rop;
+        EXPECT_EQ(screen_rgb(14, 13), 0x0F0F0Fu);
+    }
+    SelectObject(source.screen, former_brush);
+    DeleteObject(brush);
+    DeleteObject(background);
+}
+
+TEST_F(GdiTest, MonochromeAndColourConvertThroughTextAndBackgroundColours) {
+    HDC screen = GetDC(0);
+    HDC mono = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(mono, 2, 1);  // monochrome
+    HGDIOBJ former = SelectObject(mono, bits);
+    SetPixel(mono, 0, 0, RGB(0, 0, 0));
+    SetPixel(mono, 1, 0, RGB(255, 255, 255));
+    SetTextColor(screen, RGB(200, 0, 0));
+    SetBkColor(screen, RGB(0, 0, 200));
+    BitBlt(screen, 0, 0, 2, 1, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(screen_rgb(0, 0), 0xC80000u);
+    EXPECT_EQ(screen_rgb(1, 0), 0x0000C8u);
+    // Colour to monochrome: the source's background colour becomes white, the rest black.
+    SetBkColor(screen, RGB(0, 0, 200));
+    BitBlt(mono, 0, 0, 2, 1, screen, 0, 0, SRCCOPY);
+    EXPECT_EQ(GetPixel(mono, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(mono, 1, 0), RGB(255, 255, 255));
+    SelectObject(mono, former);
+    DeleteObject(bits);
+    DeleteDC(mono);
+    ReleaseDC(0, screen);
+}
+
+TEST_F(GdiTest, StretchBltDropsOrRepeatsWholeRowsAndColumns) {
+    struct Case { int source_w, source_h, dest_w, dest_h; };
+    const Case cases[] = {{8, 6, 4, 3}, {8, 6, 16, 12}, {5, 5, 13, 2}, {7, 3, 3, 9}, {6, 6, 6, 6}};
+    Source source(8, 6, coordinates);
+    for (const Case& c : cases) {
+        RECT all{0, 0, 64, 48};
+        FillRect(source.screen, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        SetStretchBltMode(source.screen, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(source.screen, 1, 2, c.dest_w, c.dest_h, source.dc, 0, 0, c.source_w, c.source_h, SRCCOPY));
+        std::vector<int> columns, rows;
+        for (int x = 0; x < c.dest_w; ++x) {
+            uint32_t p = screen_rgb(1 + x, 2);
+            ASSERT_EQ(p & 0xFF, 100u);  // every pixel is a whole source pixel
+            columns.push_back(int(p >> 16));
+        }
+        for (int y = 0; y < c.dest_h; ++y) rows.push_back(int((screen_rgb(1, 2 + y) >> 8) & 0xFF));
+        // Monotonic, spanning the source, steps of whole pixels no larger than the ratio.
+        for (const auto& [axis, source_size, dest_size] :
+             {std::tuple{&columns, c.source_w, c.dest_w}, std::tuple{&rows, c.source_h, c.dest_h}}) {
+            const auto& v = *axis;
+            for (size_t i = 1; i < v.size(); ++i) {
+                EXPECT_GE(v[i], v[i - 1]);
+                EXPECT_LE(v[i] - v[i - 1], (source_size + dest_size - 1) / dest_size);
+            }
+            EXPECT_LT(v.back(), source_size);
+            if (dest_size >= source_size) {
+                EXPECT_EQ(v.front(), 0);
+                EXPECT_EQ(v.back(), source_size - 1);
+            }
+        }
+        // Every destination row is the same sequence of columns.
+        for (int y = 0; y < c.dest_h; ++y)
+            for (int x = 0; x < c.dest_w; ++x)
+                ASSERT_EQ(int(screen_rgb(1 + x, 2 + y) >> 16), columns[x]);
+        EXPECT_EQ(screen_rgb(1 + c.dest_w, 2), 0u);
+        EXPECT_EQ(screen_rgb(1, 2 + c.dest_h), 0u);
+    }
+}
+
+TEST_F(GdiTest, BlitsAreCutToTheSourceSurface) {
+    Source source(4, 4, coordinates);
+    BitBlt(source.screen, 0, 0, 10, 10, source.dc, -2, -2, SRCCOPY);
+    EXPECT_EQ(screen_rgb(1, 1), 0u);
+    EXPECT_EQ(screen_rgb(2, 2), (0u << 16) | (0u << 8) | 100);
+    EXPECT_EQ(screen_rgb(5, 5), (3u << 16) | (3u << 8) | 100);
+    EXPECT_EQ(screen_rgb(6, 6), 0u);
+}
+
+TEST_F(GdiTest, BitBltIsClippedByAnEllipticRegion) {
+    Source source(40, 30, [](int, int) { return RGB(255, 255, 255); });
+    HRGN ellipse = CreateEllipticRgn(10, 5, 50, 35);
+    HRGN box = CreateRectRgn(0, 0, 30, 48);
+    EXPECT_EQ(CombineRgn(ellipse, ellipse, box, RGN_AND), COMPLEXREGION);
+    SelectClipRgn(source.screen, ellipse);
+    BitBlt(source.screen, 5, 5, 40, 30, source.dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            ASSERT_EQ(screen_rgb(x, y) == 0xFFFFFFu, bool(PtInRegion(ellipse, x, y))) << x << "," << y;
+    SelectClipRgn(source.screen, 0);
+    DeleteObject(ellipse);
+    DeleteObject(box);
+    // The DC kept a copy; with it removed the whole bitmap lands.
+    BitBlt(source.screen, 5, 5, 40, 30, source.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(screen_rgb(5, 5), 0xFFFFFFu);
+}

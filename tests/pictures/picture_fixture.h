@@ -1,0 +1,76 @@
+// A fresh prefix for every test with C:\PICS as the current directory, the shared records
+// back at their start values, and a check that every object and block was released.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/presentation.h"
+#include "pictures/file_list.h"
+#include "pictures/picture.h"
+#include "platform/api.h"
+#include "platform/core/handles.h"
+#include "platform/kernel/paths.h"
+#include "setup/messages.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+
+using Bytes = std::vector<uint8_t>;
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/glim-pictures-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        prefix_ = pattern;
+        glim::kernel::set_prefix(prefix_);
+        glim::core::handles().reset_for_test();
+        glim::core::handles().clear_problems();
+        std::filesystem::create_directories(prefix_ + "/drive_c/pics");
+        ASSERT_EQ(DosChangeDirectory("C:\\PICS"), DOS_OK);
+        ErrorState = kErrorNone;
+        gErrorFileName[0] = '\0';
+        gPicture = Picture{};
+        gFileList = PictureFileList{};
+        gSettings = SaverSettings{};
+        gShell = ShellState{};
+        gPresentation = PresentationState{};
+    }
+    void TearDown() override {
+        EXPECT_TRUE(live().empty()) << LiveList();
+        EXPECT_TRUE(glim::core::handles().problems().empty()) << glim::core::handles().problems().front();
+        glim::core::handles().reset_for_test();
+        std::error_code ignored;
+        std::filesystem::remove(prefix_ + "/dosdevices/z:", ignored);
+        std::filesystem::remove_all(prefix_, ignored);
+    }
+
+    void Put(const std::string& name, const Bytes& bytes) const {
+        std::ofstream(prefix_ + "/drive_c/pics/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    void Remove(const std::string& name) const { std::filesystem::remove(prefix_ + "/drive_c/pics/" + name); }
+
+    static std::vector<glim::core::LiveObject> live() { return glim::core::handles().live(); }
+    static std::string LiveList() {
+        std::string text = "still alive:";
+        for (const auto& object : live()) text += " " + std::to_string(object.handle) + " " + object.label;
+        return text;
+    }
+
+    std::string prefix_;
+};
+
+inline void Put16(Bytes& out, size_t at, uint16_t v) {
+    out[at] = uint8_t(v), out[at + 1] = uint8_t(v >> 8);
+}
+inline void Put32(Bytes& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> 8 * i);
+}
+inline uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
