@@ -73,6 +73,11 @@
 #define SC_SCREENSAVE 0xF140
 #define SC_MONITORPOWER 0xF170
 
+// WM_ACTIVATE wParam
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+
 // WM_ENTERIDLE wParam
 #define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2

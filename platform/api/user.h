@@ -4,6 +4,29 @@
 
 #include "types.h"
 
+// Pointers do not fit a 32-bit LPARAM: a message that carries one (WM_SETTEXT, WM_GETTEXT,
+// WM_NCCREATE, WM_CREATE) carries a token that stands for it while the message is handled.
+LPARAM PointerParam(const void* pointer);  // 0 for nullptr
+void* ParamPointer(LPARAM param);          // nullptr for 0 or a token no longer known
+// Nor does a window procedure fit a LONG: GWL_WNDPROC values are tokens for procedures.
+LONG ProcedureLong(WNDPROC procedure);
+WNDPROC LongProcedure(LONG value);
+
+// lParam of WM_NCCREATE and WM_CREATE (through ParamPointer).
+struct CREATESTRUCT {
+    void* lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int16_t cy;
+    int16_t cx;
+    int16_t y;
+    int16_t x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+};
+
 // Window classes and windows
 BOOL RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);

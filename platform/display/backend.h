@@ -1,0 +1,44 @@
+// The one contract of a display backend: it shows the virtual screen and reports input.
+// The window manager draws into the screen itself; a backend never looks at windows.
+// Backends are picked by name from a table (see make_backend), never by #ifdef.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input_event.h"
+
+namespace glim::display {
+
+class Screen;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Opens the display for a screen of this size and depth; false with a reason in `error`.
+    // A width or height of 0 asks for the whole display, and is replaced by its size.
+    virtual bool open(int& width, int& height, int depth, std::string& error) = 0;
+    // Shows the screen as it is now; called at frame boundaries when something changed.
+    virtual void present(const Screen& screen) = 0;
+    // Appends the input that has arrived (or, scripted, that has come due) since last asked.
+    virtual void poll(std::vector<InputEvent>& events) = 0;
+    // Lets time pass until `deadline_ms` on the platform clock, returning early when input
+    // (or a scripted event) arrives.
+    virtual void wait_until(uint32_t deadline_ms) = 0;
+    // Shows or hides the real cursor over the display.
+    virtual void show_cursor(bool shown) = 0;
+    virtual void close() = 0;
+    virtual const char* name() const = 0;
+};
+
+// A backend by its name ("headless", "sdl"); nullptr for an unknown name.
+std::unique_ptr<Backend> make_backend(const std::string& name);
+
+// The backend in use. Until one is installed a headless one stands in, so that tests of
+// single layers run without starting the platform.
+Backend& backend();
+void install_backend(std::unique_ptr<Backend> backend);
+
+}  // namespace glim::display

@@ -1,0 +1,32 @@
+// The memory-only backend: presenting does nothing (captures read the screen), input comes
+// from a script at virtual times, and waiting moves the virtual clock.
+#pragma once
+
+#include "backend.h"
+#include "script.h"
+
+namespace glim::display {
+
+class HeadlessBackend final : public Backend {
+public:
+    bool open(int& width, int& height, int depth, std::string& error) override;
+    void present(const Screen& screen) override;
+    void poll(std::vector<InputEvent>& events) override;
+    void wait_until(uint32_t deadline_ms) override;
+    void show_cursor(bool shown) override {}
+    void close() override {}
+    const char* name() const override { return "headless"; }
+
+    void set_script(Script script);
+    // Events queued by tests: delivered at the next poll, whatever the time.
+    void push(const InputEvent& event) { pending_.push_back(event); }
+    uint64_t presents() const { return presents_; }
+
+private:
+    Script script_;
+    size_t next_ = 0;
+    std::vector<InputEvent> pending_;
+    uint64_t presents_ = 0;
+};
+
+}  // namespace glim::display

@@ -1,0 +1,100 @@
+#include "platform_start.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend.h"
+#include "core/clock.h"
+#include "core/handles.h"
+#include "display_spec.h"
+#include "headless_backend.h"
+#include "screen.h"
+#include "sdl_backend.h"
+#include "user/pacing.h"
+
+namespace glim::display {
+
+namespace {
+
+volatile std::sig_atomic_t termination_signal = 0;
+
+void on_signal(int signal) { termination_signal = signal; }
+
+void install_signal_handlers() {
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+PlatformOptions options_from_environment() {
+    PlatformOptions options;
+    if (const char* display = std::getenv("GLIM_DISPLAY")) options.display = display;
+    if (const char* script = std::getenv("GLIM_SCRIPT")) options.script = script;
+    return options;
+}
+
+bool start_platform(const PlatformOptions& options, std::string& error) {
+    DisplaySpec spec;
+    std::string text = options.display;
+    if (text.empty()) text = sdl_display_reachable() ? "sdl" : "headless:640x480x24";
+    if (!parse_display_spec(text, spec, error)) return false;
+
+    Script script;
+    if (!options.script.empty()) {
+        if (spec.backend != "headless") {
+            error = "GLIM_SCRIPT needs the headless display";
+            return false;
+        }
+        if (!load_script(options.script, script, error)) return false;
+    }
+
+    std::unique_ptr<Backend> backend = make_backend(spec.backend);
+    if (!backend) {
+        error = "no display backend \"" + spec.backend + "\"";
+        return false;
+    }
+    if (spec.backend == "headless") core::use_virtual_clock(0);
+    else core::use_real_clock();
+    int width = spec.width, height = spec.height;
+    if (!backend->open(width, height, spec.depth, error)) return false;
+    if (!screen().configure(width, height, spec.depth)) {
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + "x" +
+                std::to_string(spec.depth) + " screen";
+        backend->close();
+        return false;
+    }
+    if (auto* headless = dynamic_cast<HeadlessBackend*>(backend.get())) {
+        headless->set_script(std::move(script));
+    }
+    install_backend(std::move(backend));
+    user::reset_pacing();
+    install_signal_handlers();
+    return true;
+}
+
+int report_leaks() {
+    auto live = core::handles().live();
+    for (const core::LiveObject& object : live) {
+        std::fprintf(stderr, "leak: %s 0x%04x %s\n", core::kind_name(object.kind), object.handle,
+                     object.label.c_str());
+    }
+    return static_cast<int>(live.size());
+}
+
+void exit_platform(int status) {
+    std::fflush(stdout);
+    install_backend(nullptr);
+    std::fflush(stderr);
+    std::exit(status);
+}
+
+void check_termination() {
+    if (termination_signal) exit_platform(128 + termination_signal);
+}
+
+}  // namespace glim::display

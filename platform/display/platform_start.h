@@ -1,0 +1,31 @@
+// Starting and ending the platform: the backend chosen by GLIM_DISPLAY, the screen
+// configured to match, the clock (virtual when headless), the script of GLIM_SCRIPT, and
+// SIGTERM/SIGINT turned into a prompt, orderly exit. Used by main() and by tools.
+#pragma once
+
+#include <string>
+
+namespace glim::display {
+
+struct PlatformOptions {
+    std::string display;  // as GLIM_DISPLAY; empty: sdl when a display is reachable
+    std::string script;   // a script file (headless only); empty: none
+};
+
+// Options from GLIM_DISPLAY and GLIM_SCRIPT.
+PlatformOptions options_from_environment();
+
+// False with a clear reason in `error` (bad GLIM_DISPLAY, malformed script, no display).
+bool start_platform(const PlatformOptions& options, std::string& error);
+
+// Ends the run: flushes output, closes the backend and exits with `status` (a script's end
+// and termination signals end this way too).
+[[noreturn]] void exit_platform(int status);
+
+// Prints the live handles to stderr; returns how many there were.
+int report_leaks();
+
+// Ends the run (128 + the signal) once SIGTERM or SIGINT has arrived.
+void check_termination();
+
+}  // namespace glim::display

@@ -1,0 +1,66 @@
+#include "program_run.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "kernel/paths.h"
+#include "platform_start.h"
+
+namespace glim::display {
+
+namespace {
+
+bool leak_report_wanted() {
+    const char* setting = std::getenv("GLIM_LEAK_REPORT");
+    if (setting) return setting[0] == '1';
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool another_copy_running(const char* module_name) {
+    std::string dir = kernel::prefix() + "/run";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    std::string path = dir + "/" + (module_name && *module_name ? module_name : "module") + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return false;  // no lock to be had: run as the only copy
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        bool held = errno == EWOULDBLOCK;
+        close(fd);
+        return held;
+    }
+    return false;  // the descriptor stays open, holding the lock until we exit
+}
+
+void run_program(int argc, char** argv, const ModuleResources& resources, WinMainFunction entry) {
+    std::string error;
+    if (!start_platform(options_from_environment(), error)) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "glimmerframes", error.c_str());
+        std::exit(2);
+    }
+    HINSTANCE instance = RegisterModuleResources(&resources);
+    std::string command_line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) command_line += ' ';
+        command_line += argv[i];
+    }
+    HINSTANCE previous = another_copy_running(resources.moduleName) ? instance : 0;
+    int result = entry(instance, previous, command_line.data(), SW_SHOWNORMAL);
+    std::fflush(stdout);
+    if (leak_report_wanted()) report_leaks();
+    exit_platform(result & 0xFFFF);
+}
+
+}  // namespace glim::display

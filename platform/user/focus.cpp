@@ -1,0 +1,180 @@
+#include "focus.h"
+
+#include "window.h"
+
+namespace glim::user {
+
+namespace {
+
+struct FocusState {
+    HWND focus = 0;
+    HWND active = 0;
+    HWND capture = 0;
+    HCURSOR cursor = 0;
+    bool cursor_set = false;  // the cursor stays the arrow until a program sets one
+    int show_count = 0;       // ShowCursor's counter: shown while >= 0
+    HCURSOR arrow = 0;
+};
+
+FocusState& state() {
+    static FocusState s;
+    return s;
+}
+
+bool is_inside(HWND window, HWND ancestor) {
+    for (Window* w = find_window(window); w; w = w->is_child() ? find_window(w->parent) : nullptr) {
+        if (w->handle == ancestor) return true;
+    }
+    return false;
+}
+
+struct CursorObject : core::Object {};
+
+}  // namespace
+
+void forget_focus_of(HWND window, bool destroying) {
+    FocusState& s = state();
+    if (s.capture && is_inside(s.capture, window)) s.capture = 0;
+    if (s.focus && is_inside(s.focus, window)) {
+        HWND former = s.focus;
+        s.focus = 0;
+        if (!destroying) SendMessage(former, WM_KILLFOCUS, 0, 0);
+    }
+    if (s.active == window) {
+        if (destroying) {
+            s.active = 0;  // the caller activates the next one once the window is gone
+        } else {
+            activate_next_window(window);
+        }
+    }
+}
+
+void activate_next_window(HWND leaving) {
+    for (HWND h : top_level_windows()) {
+        if (h == leaving) continue;
+        Window* w = find_window(h);
+        if (w && !w->destroying && w->visible_flag() && w->enabled_flag()) {
+            SetActiveWindow(h);
+            return;
+        }
+    }
+    FocusState& s = state();
+    if (s.active == leaving) {
+        s.active = 0;
+        if (find_window(leaving)) SendMessage(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
+    }
+}
+
+HCURSOR current_cursor() {
+    FocusState& s = state();
+    return s.cursor_set ? s.cursor : LoadCursor(0, IDC_ARROW);
+}
+
+bool cursor_shown() { return state().show_count >= 0 && current_cursor() != 0; }
+
+void reset_focus_for_test() {
+    HCURSOR arrow = state().arrow;
+    state() = FocusState{};
+    state().arrow = arrow;
+}
+
+}  // namespace glim::user
+
+using namespace glim::user;
+
+HWND GetFocus() { return state().focus; }
+
+HWND SetFocus(HWND window) {
+    FocusState& s = state();
+    HWND former = s.focus;
+    if (window && !window_of(window, "SetFocus")) return 0;
+    if (window == former) return former;
+    if (window) {
+        HWND top = top_level_of(window);
+        if (top != s.active) SetActiveWindow(top);
+        if (s.focus == window) return former;  // activation already gave it the focus
+        former = s.focus;
+    }
+    s.focus = window;
+    if (former && find_window(former)) SendMessage(former, WM_KILLFOCUS, window, 0);
+    if (s.focus == window && window && find_window(window))
+        SendMessage(window, WM_SETFOCUS, former, 0);
+    return former;
+}
+
+HWND GetActiveWindow() { return state().active; }
+
+HWND SetActiveWindow(HWND window) {
+    FocusState& s = state();
+    HWND former = s.active;
+    Window* w = window_of(window, "SetActiveWindow");
+    if (!w) return 0;
+    window = top_level_of(window);
+    if (window == former) return former;
+    s.active = window;
+    // The active window comes to the top of its band.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (former && find_window(former))
+        SendMessage(former, WM_ACTIVATE, WA_INACTIVE, MAKELPARAM(window, 0));
+    if (s.focus && top_level_of(s.focus) != window) {
+        HWND lost = s.focus;
+        s.focus = 0;
+        if (find_window(lost)) SendMessage(lost, WM_KILLFOCUS, 0, 0);
+    }
+    if (s.active == window && find_window(window))
+        SendMessage(window, WM_ACTIVATE, WA_ACTIVE, MAKELPARAM(former, 0));
+    return former;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    Window* w = window_of(window, "EnableWindow");
+    if (!w) return FALSE;
+    BOOL was_disabled = w->enabled_flag() ? FALSE : TRUE;
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        FocusState& s = state();
+        if (s.capture && is_inside(s.capture, window)) s.capture = 0;
+        if (s.focus && is_inside(s.focus, window)) SetFocus(0);
+    }
+    if ((was_disabled != 0) == (enable != 0)) SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return was_disabled;
+}
+
+HWND SetCapture(HWND window) {
+    HWND former = state().capture;
+    if (window && !window_of(window, "SetCapture")) return former;
+    state().capture = window;
+    return former;
+}
+
+void ReleaseCapture() { state().capture = 0; }
+
+HWND GetCapture() { return state().capture; }
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    FocusState& s = state();
+    HCURSOR former = current_cursor();
+    s.cursor = cursor;
+    s.cursor_set = true;
+    return former;
+}
+
+HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+    // Only the system's arrow exists: the programs load no cursors of their own.
+    if (instance != 0 || name != IDC_ARROW) return 0;
+    FocusState& s = state();
+    if (!glim::core::handles().find(s.arrow, glim::core::Kind::Cursor)) {
+        s.arrow = glim::core::handles().add(glim::core::Kind::Cursor,
+                                            std::make_unique<CursorObject>(), "arrow");
+        glim::core::handles().set_permanent(s.arrow);
+    }
+    return s.arrow;
+}
+
+int ShowCursor(BOOL show) {
+    FocusState& s = state();
+    s.show_count += show ? 1 : -1;
+    return s.show_count;
+}

@@ -1,0 +1,159 @@
+#include "message_queue.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "core/clock.h"
+#include "input.h"
+#include "keyboard.h"
+#include "pacing.h"
+#include "painting.h"
+#include "timers.h"
+#include "window.h"
+
+namespace glim::user {
+
+namespace {
+
+struct QueueState {
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quit_code = 0;
+    DWORD last_time = 0;
+};
+
+QueueState& state() {
+    static QueueState s;
+    return s;
+}
+
+bool in_range(UINT message, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    return message >= first && message <= last;
+}
+
+// Windows 3.1 filters on exactly the given window, not its children.
+bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
+    return (window == 0 || msg.hwnd == window) && in_range(msg.message, first, last);
+}
+
+bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
+    QueueState& s = state();
+    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
+        if (!matches(*it, window, first, last)) continue;
+        *out = *it;
+        if (remove) s.posted.erase(it);
+        return true;
+    }
+    if (s.quit && in_range(WM_QUIT, first, last)) {
+        *out = MSG{0, WM_QUIT, static_cast<WPARAM>(s.quit_code), 0, core::clock().now_ms(),
+                   cursor_position()};
+        if (remove) s.quit = false;
+        return true;
+    }
+    if (in_range(WM_PAINT, first, last) && next_paint_message(window, out)) return true;
+    if (in_range(WM_TIMER, first, last) && next_timer_message(window, out, remove)) return true;
+    return false;
+}
+
+}  // namespace
+
+void post_stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT cursor) {
+    state().posted.push_back(MSG{window, message, wParam, lParam, core::clock().now_ms(), cursor});
+}
+
+void remove_queued_messages(HWND window) {
+    auto& posted = state().posted;
+    posted.erase(std::remove_if(posted.begin(), posted.end(),
+                                [window](const MSG& m) { return m.hwnd == window; }),
+                 posted.end());
+}
+
+bool queue_has_message() {
+    MSG msg;
+    return take_message(&msg, 0, 0, 0, false);
+}
+
+void reset_queue_for_test() { state() = QueueState{}; }
+
+}  // namespace glim::user
+
+using namespace glim::user;
+
+BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT flags) {
+    if (!msg) return FALSE;
+    bool filtered = window != 0 || first != 0 || last != 0;
+    pump_platform(/*one_tick=*/true);
+    bool remove = (flags & PM_REMOVE) != 0;
+    if (take_message(msg, window, first, last, remove)) {
+        state().last_time = msg->time;
+        return TRUE;
+    }
+    if (!filtered) {
+        // At most one empty turn per frame: a second one waits for the next frame or input.
+        if (idle_turn() && take_message(msg, window, first, last, remove)) {
+            state().last_time = msg->time;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
+    if (!msg) return FALSE;
+    for (;;) {
+        pump_platform(/*one_tick=*/false);
+        if (take_message(msg, window, first, last, true)) {
+            state().last_time = msg->time;
+            return msg->message != WM_QUIT;
+        }
+        wait_for_input(next_timer_due());
+    }
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window != 0 && !window_of(window, "PostMessage")) return FALSE;
+    post_stamped(window, message, wParam, lParam, cursor_position());
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* w = window_of(window, "SendMessage");
+    if (!w || !w->procedure) return 0;
+    return w->procedure(window, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                       LPARAM lParam) {
+    if (!procedure) return 0;
+    return procedure(window, message, wParam, lParam);
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    if (msg->message == WM_TIMER && run_timer_procedure(*msg)) return 0;
+    if (msg->hwnd == 0) return 0;
+    Window* w = window_of(msg->hwnd, "DispatchMessage");
+    if (!w || !w->procedure) return 0;
+    return w->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg) return FALSE;
+    if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
+    int character = character_of_key(msg->wParam, key_down(VK_SHIFT), key_down(VK_CONTROL),
+                                     key_toggled(VK_CAPITAL));
+    if (character < 0) return FALSE;
+    UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
+    // The character comes next, before any later input.
+    state().posted.push_front(MSG{msg->hwnd, message, static_cast<WPARAM>(character), msg->lParam,
+                                  msg->time, msg->pt});
+    return TRUE;
+}
+
+void PostQuitMessage(int exitCode) {
+    state().quit = true;
+    state().quit_code = exitCode;
+}
+
+DWORD GetMessageTime() { return state().last_time; }

@@ -1,0 +1,94 @@
+// What a window may draw on: its area on the screen, clipped by its parents, without the
+// windows above it. Top-level windows above come first, topmost ones before the rest, as
+// the top-level list is ordered.
+#include <algorithm>
+
+#include "window.h"
+#include "window_manager.h"
+#include "display/screen.h"
+
+namespace glim::user {
+
+namespace {
+
+unsigned generation = 1;
+
+void subtract(std::vector<Rect>& pieces, const Rect& hole) {
+    if (hole.empty()) return;
+    std::vector<Rect> result;
+    result.reserve(pieces.size() + 4);
+    for (const Rect& piece : pieces) {
+        Rect overlap = piece.intersect(hole);
+        if (overlap.empty()) {
+            result.push_back(piece);
+            continue;
+        }
+        if (piece.top < overlap.top) result.push_back({piece.left, piece.top, piece.right, overlap.top});
+        if (overlap.bottom < piece.bottom)
+            result.push_back({piece.left, overlap.bottom, piece.right, piece.bottom});
+        if (piece.left < overlap.left)
+            result.push_back({piece.left, overlap.top, overlap.left, overlap.bottom});
+        if (overlap.right < piece.right)
+            result.push_back({overlap.right, overlap.top, piece.right, overlap.bottom});
+    }
+    pieces.swap(result);
+}
+
+// Siblings above `window` in its list that are visible.
+void subtract_siblings_above(std::vector<Rect>& pieces, Window& window) {
+    std::vector<HWND>& list = sibling_list(window);
+    for (HWND h : list) {
+        if (h == window.handle) break;
+        Window* other = find_window(h);
+        if (other && other->visible_flag()) subtract(pieces, window_rect_on_screen(*other));
+    }
+}
+
+}  // namespace
+
+void layout_changed() { ++generation; }
+
+unsigned window_layout_generation() { return generation; }
+
+bool window_draw_target(HWND handle, bool whole_window, DrawTarget& target) {
+    Window* w = find_window(handle);
+    if (!w) return false;
+    target.visible.clear();
+    Rect screen_area{0, 0, display::screen().width(), display::screen().height()};
+    if (handle == desktop_window()) {
+        target.origin_x = target.origin_y = 0;
+        target.visible.push_back(screen_area.to_api());
+        return true;
+    }
+    Rect area = whole_window ? window_rect_on_screen(*w) : client_rect_on_screen(*w);
+    target.origin_x = area.left;
+    target.origin_y = area.top;
+    if (!is_really_visible(*w)) return true;
+
+    Rect clip = area.intersect(screen_area);
+    for (Window* p = w; p && p->is_child();) {
+        Window* parent = find_window(p->parent);
+        if (!parent) break;
+        clip = clip.intersect(client_rect_on_screen(*parent));
+        p = parent;
+    }
+    std::vector<Rect> pieces;
+    if (!clip.empty()) pieces.push_back(clip);
+
+    if (w->style & WS_CLIPCHILDREN) {
+        for (HWND child : w->children) {
+            Window* c = find_window(child);
+            if (c && c->visible_flag()) subtract(pieces, window_rect_on_screen(*c));
+        }
+    }
+    for (Window* p = w; p && p->is_child();) {
+        if (p->style & WS_CLIPSIBLINGS) subtract_siblings_above(pieces, *p);
+        p = find_window(p->parent);
+    }
+    if (Window* top = find_window(top_level_of(handle))) subtract_siblings_above(pieces, *top);
+
+    for (const Rect& piece : pieces) target.visible.push_back(piece.to_api());
+    return true;
+}
+
+}  // namespace glim::user

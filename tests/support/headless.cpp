@@ -1,0 +1,269 @@
+#include "headless.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/clock.h"
+#include "display/backend.h"
+#include "display/screen.h"
+#include "kernel/paths.h"
+#include "user/pacing.h"
+#include "user/user_state.h"
+
+namespace glim::testing {
+
+namespace {
+
+display::InputEvent event_of(display::InputEvent::Type type) { return display::InputEvent{type}; }
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(int width, int height, int depth) {
+    user::reset_user_for_test();
+    core::handles().reset_for_test();
+    core::handles().clear_problems();
+    core::use_virtual_clock(0);
+    display::screen().configure(width, height, depth);
+    display::install_backend(std::make_unique<display::HeadlessBackend>());
+    user::reset_pacing();
+    prefix_ = make_temp_dir("prefix");
+    setenv("GLIM_PREFIX", prefix_.c_str(), 1);
+    kernel::set_prefix(prefix_);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    user::reset_user_for_test();
+    core::handles().reset_for_test();
+    display::install_backend(nullptr);
+    remove_tree(prefix_);
+}
+
+display::HeadlessBackend& HeadlessPlatform::backend() {
+    return static_cast<display::HeadlessBackend&>(display::backend());
+}
+
+void HeadlessPlatform::send(const display::InputEvent& event) { backend().push(event); }
+
+void HeadlessPlatform::key_down(int key) {
+    auto e = event_of(display::InputEvent::Type::KeyDown);
+    e.key = key;
+    send(e);
+}
+
+void HeadlessPlatform::key_up(int key) {
+    auto e = event_of(display::InputEvent::Type::KeyUp);
+    e.key = key;
+    send(e);
+}
+
+void HeadlessPlatform::key(int key) {
+    key_down(key);
+    key_up(key);
+}
+
+void HeadlessPlatform::type(const std::string& text) {
+    display::Script script;
+    std::string error;
+    // The script's own typing rules, so tests type exactly as scripts do.
+    if (!display::parse_script("0 text " + text, script, error)) return;
+    for (const auto& step : script.steps) send(step.event);
+}
+
+void HeadlessPlatform::move(int x, int y) {
+    auto e = event_of(display::InputEvent::Type::MouseMove);
+    e.x = x;
+    e.y = y;
+    send(e);
+}
+
+void HeadlessPlatform::press(int x, int y, display::MouseButton button) {
+    auto e = event_of(display::InputEvent::Type::ButtonDown);
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    send(e);
+}
+
+void HeadlessPlatform::release(int x, int y, display::MouseButton button) {
+    auto e = event_of(display::InputEvent::Type::ButtonUp);
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    send(e);
+}
+
+void HeadlessPlatform::click(int x, int y, display::MouseButton button) {
+    press(x, y, button);
+    release(x, y, button);
+}
+
+void HeadlessPlatform::syscommand(uint16_t command) {
+    auto e = event_of(display::InputEvent::Type::SysCommand);
+    e.command = command;
+    send(e);
+}
+
+int HeadlessPlatform::run_frames(int frames) {
+    int dispatched = 0;
+    int idle = 0;
+    MSG msg;
+    while (idle < frames) {
+        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                quit_seen_ = true;
+                quit_code_ = msg.wParam;
+                return dispatched;
+            }
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            ++dispatched;
+        } else {
+            ++idle;
+        }
+    }
+    return dispatched;
+}
+
+int HeadlessPlatform::dispatch_pending() {
+    int dispatched = 0;
+    MSG msg;
+    user::pump_platform(false);
+    // A filtered look (the whole range spelled out) never takes an idle turn.
+    while (PeekMessage(&msg, 0, 0, 0xFFFF, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit_seen_ = true;
+            quit_code_ = msg.wParam;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+        ++dispatched;
+    }
+    return dispatched;
+}
+
+uint32_t HeadlessPlatform::now() const { return core::clock().now_ms(); }
+
+void HeadlessPlatform::advance(uint32_t ms) { core::tick_virtual(ms); }
+
+uint32_t HeadlessPlatform::pixel(int x, int y) const { return display::screen().pixel_rgb(x, y); }
+
+bool HeadlessPlatform::area_is(const RECT& area, uint32_t rgb) const {
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (pixel(x, y) != rgb) return false;
+        }
+    }
+    return true;
+}
+
+std::vector<core::LiveObject> HeadlessPlatform::live_handles() const { return core::handles().live(); }
+
+const std::vector<std::string>& HeadlessPlatform::problems() const { return core::handles().problems(); }
+
+std::string make_temp_dir(const std::string& tag) {
+    std::string base = std::filesystem::temp_directory_path().string() + "/glim-" + tag + "-XXXXXX";
+    std::vector<char> name(base.begin(), base.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data())) return {};
+    return name.data();
+}
+
+void remove_tree(const std::string& path) {
+    if (path.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string build_path(const std::string& relative) {
+    const char* dir = std::getenv("GLIM_BUILD_DIR");
+    return std::string(dir ? dir : ".") + "/" + relative;
+}
+
+std::string source_path(const std::string& relative) {
+    const char* dir = std::getenv("GLIM_SOURCE_DIR");
+    return std::string(dir ? dir : ".") + "/" + relative;
+}
+
+RunResult run_program(const std::string& binary, const RunOptions& options) {
+    RunResult result;
+    std::string prefix = options.prefix;
+    bool own_prefix = prefix.empty();
+    if (own_prefix) prefix = make_temp_dir("run");
+    std::string script_path;
+    if (!options.script.empty()) {
+        script_path = prefix + "/script.txt";
+        std::ofstream(script_path) << options.script;
+    }
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        close(out_pipe[1]);
+        close(err_pipe[1]);
+        setenv("GLIM_DISPLAY", options.display.c_str(), 1);
+        setenv("GLIM_PREFIX", prefix.c_str(), 1);
+        if (script_path.empty()) unsetenv("GLIM_SCRIPT");
+        else setenv("GLIM_SCRIPT", script_path.c_str(), 1);
+        for (const std::string& assignment : options.environment) putenv(strdup(assignment.c_str()));
+        std::string dir = options.working_dir.empty() ? prefix : options.working_dir;
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(binary.c_str()));
+        for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    int open_count = 2;
+    while (open_count > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            result.timed_out = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000))) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_count;
+            } else {
+                (i == 0 ? result.out : result.err).append(buffer, n);
+            }
+        }
+    }
+    for (pollfd& f : fds) {
+        if (f.fd >= 0) close(f.fd);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (own_prefix) remove_tree(prefix);
+    return result;
+}
+
+}  // namespace glim::testing
