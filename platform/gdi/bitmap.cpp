@@ -7,11 +7,6 @@
 #include "gdi/objects.h"
 #include "kernel/module.h"
 
-namespace glim::kernel {
-// Programs that draw without compiled-in resources may leave the module layer out.
-const BinaryResource* find_bitmap(HINSTANCE instance, LPCSTR name) __attribute__((weak));
-}  // namespace glim::kernel
-
 namespace glim::gdi {
 namespace {
 
@@ -31,14 +26,13 @@ HBITMAP make_bitmap(int width, int height, int depth, const char* call) {
     return add_bitmap(std::move(bitmap));
 }
 
-// A DC for conversions made for the display as a whole (LoadBitmap, icons).
-DcObject& screen_dc() {
+}  // namespace
+
+DcObject& display_dc() {
     static DcObject dc;
     dc.palette = stock_object(DEFAULT_PALETTE);
     return dc;
 }
-
-}  // namespace
 
 HBITMAP bitmap_from_dib(const DibParts& parts, DcObject& dc, int depth, const char* call) {
     auto bitmap = std::make_unique<BitmapObject>();
@@ -134,8 +128,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 }
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
-    const BinaryResource* resource =
-        glim::kernel::find_bitmap ? glim::kernel::find_bitmap(instance, name) : nullptr;
+    const BinaryResource* resource = glim::kernel::find_bitmap(instance, name);
     if (!resource) {
         table().report("LoadBitmap: no such bitmap resource");
         return 0;
@@ -145,5 +138,5 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
         table().report("LoadBitmap: the resource is not a packed DIB");
         return 0;
     }
-    return bitmap_from_dib(parts, screen_dc(), glim::display::screen().depth(), "LoadBitmap");
+    return bitmap_from_dib(parts, display_dc(), glim::display::screen().depth(), "LoadBitmap");
 }

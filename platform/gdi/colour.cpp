@@ -22,8 +22,15 @@ bool is_static_entry(int index) { return index < 10 || index >= 246; }
 
 }  // namespace
 
-SystemPaletteState& system_palette_state() {
+namespace {
+SystemPaletteState& palette_state_storage() {
     static SystemPaletteState state;
+    return state;
+}
+}  // namespace
+
+SystemPaletteState& system_palette_state() {
+    SystemPaletteState& state = palette_state_storage();
     static bool started = false;
     const auto& current = display::screen().system_palette();
     if (!started || std::memcmp(current.data(), state.snapshot.data(), sizeof state.snapshot) != 0) {
@@ -37,7 +44,7 @@ SystemPaletteState& system_palette_state() {
 }
 
 void system_palette_changed() {
-    system_palette_state().snapshot = display::screen().system_palette();
+    palette_state_storage().snapshot = display::screen().system_palette();
     display::screen().mark_dirty();
 }
 

@@ -99,6 +99,9 @@ void finish_drawing(const Canvas& canvas);
 // names the entry point in reports.
 HDC open_window_dc(HWND window, bool whole_window, const char* call);
 
+// A DC (outside the handle table) for conversions made for the display as a whole.
+DcObject& display_dc();
+
 // Stock objects; created on first use, permanent.
 HGDIOBJ stock_object(int index);
 HBITMAP default_bitmap();

@@ -4,8 +4,6 @@
 
 #include "window.h"
 
-int FillRect(HDC, const RECT*, HBRUSH) __attribute__((weak));
-
 namespace {
 
 using glim::user::Window;
@@ -27,7 +25,7 @@ LRESULT get_text(Window& w, WPARAM size, LPARAM lParam) {
 
 LRESULT erase_background(HWND window, Window& w, HDC dc) {
     HBRUSH brush = w.window_class ? w.window_class->background : 0;
-    if (!brush || !dc || !FillRect) return 0;
+    if (!brush || !dc) return 0;
     RECT client;
     GetClientRect(window, &client);
     FillRect(dc, &client, brush);

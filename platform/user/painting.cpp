@@ -4,11 +4,6 @@
 #include "input.h"
 #include "window.h"
 
-// The drawing layer's calls, weak while that layer is not yet linked in everywhere.
-HDC GetDC(HWND) __attribute__((weak));
-int ReleaseDC(HWND, HDC) __attribute__((weak));
-int IntersectClipRect(HDC, int, int, int, int) __attribute__((weak));
-
 namespace glim::user {
 
 namespace {
@@ -150,7 +145,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
     w->needs_paint = false;
     w->erase_pending = false;
     w->update = {};
-    HDC dc = GetDC ? GetDC(handle) : 0;
+    HDC dc = GetDC(handle);
     if (!dc) return 0;
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     paint->hdc = dc;
@@ -162,5 +157,5 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint) {
 
 void EndPaint(HWND handle, const PAINTSTRUCT* paint) {
     if (!paint || !paint->hdc) return;
-    if (ReleaseDC) ReleaseDC(handle, paint->hdc);
+    ReleaseDC(handle, paint->hdc);
 }

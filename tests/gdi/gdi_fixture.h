@@ -28,6 +28,8 @@ protected:
     static uint32_t screen_rgb(int x, int y) { return glim::display::screen().pixel_rgb(x, y); }
     static size_t problems() { return glim::core::handles().problems().size(); }
 
+public:
+
     // A packed DIB: header, colour table, rows as given (already padded).
     static std::vector<uint8_t> packed_dib(int width, int height, int bits, uint32_t compression,
                                            const std::vector<uint32_t>& colours,

@@ -140,4 +140,6 @@ TEST(ProfileText, UpdatesFollowTheFilesOwnLineEndings) {
     EXPECT_FALSE(glim::kernel::profile_update("", nullptr, "k", "v", ignored));
     EXPECT_FALSE(glim::kernel::profile_update("", "s", "k=", "v", ignored));
     EXPECT_FALSE(glim::kernel::profile_update("", "s]", "k", "v", ignored));
+    EXPECT_FALSE(glim::kernel::profile_update("", " s", "k", "v", ignored));
+    EXPECT_FALSE(glim::kernel::profile_update("", "s", ";k", "v", ignored));  // would be a comment
 }

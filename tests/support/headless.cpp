@@ -231,7 +231,10 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    auto started = std::chrono::steady_clock::now();
+    auto deadline = started + std::chrono::seconds(options.timeout_seconds);
+    bool terminated = false;
+    std::chrono::steady_clock::time_point terminated_at;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     int open_count = 2;
     while (open_count > 0) {
@@ -241,6 +244,17 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
             result.timed_out = true;
             kill(child, SIGKILL);
             break;
+        }
+        if (options.terminate_after_ms > 0 && !terminated) {
+            auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - started).count();
+            if (since >= options.terminate_after_ms) {
+                kill(child, SIGTERM);
+                terminated = true;
+                terminated_at = std::chrono::steady_clock::now();
+            } else {
+                left = std::min<long long>(left, options.terminate_after_ms - since);
+            }
         }
         if (poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000))) < 0) break;
         for (int i = 0; i < 2; ++i) {
@@ -261,6 +275,11 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     }
     int status = 0;
     waitpid(child, &status, 0);
+    if (terminated) {
+        result.ms_after_terminate = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         std::chrono::steady_clock::now() - terminated_at)
+                                                         .count());
+    }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (own_prefix) remove_tree(prefix);
     return result;

@@ -81,6 +81,7 @@ struct RunResult {
     std::string out;
     std::string err;
     bool timed_out = false;
+    int ms_after_terminate = -1;  // how long it took to end after SIGTERM
 };
 
 struct RunOptions {
@@ -91,6 +92,7 @@ struct RunOptions {
     std::vector<std::string> arguments;
     std::vector<std::string> environment;  // extra NAME=VALUE
     int timeout_seconds = 60;
+    int terminate_after_ms = 0;  // > 0: SIGTERM once this long has passed
 };
 
 // Runs a binary with GLIM_DISPLAY, GLIM_SCRIPT and GLIM_PREFIX set; waits for it (killing it

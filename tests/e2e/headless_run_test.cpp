@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "png_reader.h"
+#include "support/headless.h"
+
+using namespace glim::testing;
+
+namespace {
+
+std::string demo() { return build_path("glimdemo"); }
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override { dir = make_temp_dir("e2e"); }
+    void TearDown() override { remove_tree(dir); }
+    std::string dir;
+};
+
+TEST_F(HeadlessRun, CaptureShowsTheClassBrushAtEveryDepth) {
+    for (int depth : {4, 8, 16, 24}) {
+        SCOPED_TRACE(depth);
+        RunOptions options;
+        options.display = "headless:160x120x" + std::to_string(depth);
+        std::string png = dir + "/frame" + std::to_string(depth) + ".png";
+        options.script = "# the window is painted by its first frame\n100 capture " + png + "\n200 end\n";
+        RunResult run = run_program(demo(), options);
+        EXPECT_EQ(run.exit_code, 124) << run.err;  // still running at the script's end
+        Image image;
+        ASSERT_TRUE(read_png(png, image)) << run.err;
+        EXPECT_EQ(image.width, 160);
+        EXPECT_EQ(image.height, 120);
+        EXPECT_TRUE(image.all(0x0000FF));
+    }
+}
+
+TEST_F(HeadlessRun, AScriptedKeyEndsTheProgramWithItsOwnResult) {
+    RunOptions options;
+    options.script = "500 key Escape\n10000 end\n";
+    options.environment = {"GLIM_LEAK_REPORT=1"};
+    RunResult run = run_program(demo(), options);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err.find("leak:"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessRun, AMalformedScriptOrDisplayStopsTheStartWithAClearError) {
+    RunOptions options;
+    options.script = "100 capture frame.png\n200 tap Escape\n";
+    RunResult run = run_program(demo(), options);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("line 2: unknown verb \"tap\""), std::string::npos) << run.err;
+
+    options.script.clear();
+    options.display = "headless:640x480x12";
+    run = run_program(demo(), options);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("depth"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessRun, TerminationEndsTheRunPromptly) {
+    RunOptions options;  // no script: it would run for ever
+    options.terminate_after_ms = 300;
+    options.timeout_seconds = 20;
+    RunResult run = run_program(demo(), options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 128 + 15);  // through the platform's exit, not killed by the signal
+    EXPECT_GE(run.ms_after_terminate, 0);
+    EXPECT_LT(run.ms_after_terminate, 2000);
+}
+
+TEST_F(HeadlessRun, ASecondCopyForTheSamePrefixIsToldOfTheFirst) {
+    RunOptions first;
+    first.prefix = dir;
+    first.terminate_after_ms = 1500;
+    RunResult first_run;
+    std::thread running([&] { first_run = run_program(demo(), first); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    RunOptions second;
+    second.prefix = dir;
+    second.script = "1000 end\n";
+    RunResult second_run = run_program(demo(), second);
+    running.join();
+    EXPECT_EQ(second_run.exit_code, 3) << second_run.err;  // the demo's answer to hPrevInstance
+    EXPECT_NE(second_run.err.find("already running"), std::string::npos);
+    EXPECT_EQ(first_run.exit_code, 128 + 15);
+
+    RunOptions alone;
+    alone.prefix = dir;
+    alone.script = "100 end\n";
+    EXPECT_EQ(run_program(demo(), alone).exit_code, 124);  // the lock went with the first copy
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "recording_window.h"
+#include "support/headless.h"
+
+using namespace glim::testing;
+
+namespace {
+
+struct PaintSeen {
+    int paints = 0;
+    int erases = 0;
+    BOOL erase_flag = FALSE;
+    RECT area{};
+};
+PaintSeen seen;
+
+LRESULT painting_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND: ++seen.erases; break;
+    case WM_PAINT: {
+        ++seen.paints;
+        PAINTSTRUCT ps;
+        BeginPaint(window, &ps);
+        seen.erase_flag = ps.fErase;
+        seen.area = ps.rcPaint;
+        EndPaint(window, &ps);
+        return 0;
+    }
+    default: break;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class Painting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen = {};
+        brush = CreateSolidBrush(RGB(0, 0, 255));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = painting_procedure;
+        wc.lpszClassName = "Painted";
+        wc.hbrBackground = brush;
+        ASSERT_TRUE(RegisterClass(&wc));
+    }
+    void TearDown() override { DeleteObject(brush); }
+    HWND make(DWORD style, int x, int y, int w, int h) {
+        return CreateWindow("Painted", "", style, x, y, w, h, 0, 0, 0, nullptr);
+    }
+    HeadlessPlatform platform{200, 100, 24};
+    HBRUSH brush = 0;
+};
+
+TEST_F(Painting, ShowingAndUpdatingPaintsTheClassBrushAtOnce) {
+    HWND w = make(WS_POPUP, 10, 10, 50, 40);
+    ShowWindow(w, SW_SHOW);
+    EXPECT_EQ(seen.paints, 0);  // painting waits for the queue or UpdateWindow
+    UpdateWindow(w);
+    EXPECT_EQ(seen.paints, 1);
+    EXPECT_EQ(seen.erases, 1);
+    EXPECT_TRUE(platform.area_is(RECT{10, 10, 60, 50}, 0x0000FF));
+    EXPECT_EQ(platform.pixel(9, 9), 0u);
+    EXPECT_EQ(platform.pixel(60, 50), 0u);
+    UpdateWindow(w);  // nothing invalid: no second paint
+    EXPECT_EQ(seen.paints, 1);
+}
+
+TEST_F(Painting, InvalidAreasAccumulateAndPaintComesBeforeTimersAfterPosts) {
+    HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    UpdateWindow(w);
+    seen = {};
+    RECT a{10, 10, 20, 20}, b{50, 60, 70, 80};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, TRUE);  // one erasing invalidation makes the paint erase
+    SetTimer(w, 1, 1, nullptr);
+    platform.advance(5);
+    PostMessage(w, WM_USER, 0, 0);
+    MSG msg;
+    std::vector<UINT> order;
+    while (order.size() < 3 && PeekMessage(&msg, 0, 0, 0xFFFF, PM_REMOVE)) {
+        order.push_back(msg.message);
+        DispatchMessage(&msg);
+    }
+    std::vector<UINT> expected = {WM_USER, WM_PAINT, WM_TIMER};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(seen.paints, 1);
+    EXPECT_EQ(seen.erases, 1);
+    EXPECT_FALSE(seen.erase_flag);  // the default handling erased
+    EXPECT_EQ(seen.area.left, 10);
+    EXPECT_EQ(seen.area.top, 10);
+    EXPECT_EQ(seen.area.right, 70);
+    EXPECT_EQ(seen.area.bottom, 80);
+}
+
+TEST_F(Painting, ValidatingRemovesThePaintAndHiddenWindowsWaitForShowing) {
+    HWND w = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    ValidateRect(w, nullptr);
+    MSG msg;
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    ShowWindow(w, SW_HIDE);
+    InvalidateRect(w, nullptr, TRUE);
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    ShowWindow(w, SW_SHOW);
+    EXPECT_TRUE(PeekMessage(&msg, 0, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+    EXPECT_EQ(msg.hwnd, w);
+}
+
+TEST_F(Painting, AWindowBelowIsRepaintedWhereAWindowAboveGoesAway) {
+    HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    platform.run_frames(2);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Red";
+    wc.hbrBackground = red;
+    RegisterClass(&wc);
+    HWND high = CreateWindow("Red", "", WS_POPUP | WS_VISIBLE, 20, 20, 30, 30, 0, 0, 0, nullptr);
+    platform.run_frames(2);
+    EXPECT_EQ(platform.pixel(25, 25), 0xFF0000u);
+    EXPECT_EQ(platform.pixel(5, 5), 0x0000FFu);
+    DestroyWindow(high);
+    platform.run_frames(2);
+    EXPECT_TRUE(platform.area_is(RECT{0, 0, 200, 100}, 0x0000FF));
+    EXPECT_TRUE(IsWindow(low));
+    UnregisterClass("Red", 0);
+    DeleteObject(red);
+}
+
+}  // namespace
