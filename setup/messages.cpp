@@ -46,7 +46,7 @@ void PlaceAtTwoFifths(HWND dialog) {
 BOOL InitMessage(HWND dialog) {
     char text[kMessageSize];
     MessageText(text);
-    SetDlgItemText(dialog, kMessageTextControl, text);
+    SendDlgItemMessage(dialog, kMessageTextControl, WM_SETTEXT, 0, PointerParam(text));
     PlaceAtTwoFifths(dialog);
     return TRUE;
 }

@@ -11,23 +11,38 @@
 namespace {
 
 const char kClassName[] = "Glimmerframes";
+HICON gClassIcon = 0;
 
 BOOL RegisterSaverClass(HINSTANCE instance) {
+    gClassIcon = LoadIcon(instance, MAKEINTRESOURCE(kIconSaver));
     WNDCLASS windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = MAINWNDPROC;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kIconSaver));
+    windowClass.hIcon = gClassIcon;
     windowClass.hbrBackground = gShell.backgroundBrush;
     windowClass.lpszClassName = kClassName;
     return RegisterClass(&windowClass);
 }
 
+// The class and its icon outlive the window; they go last, on every way out.
+int ReleaseClass(HINSTANCE instance, int exitCode) {
+    UnregisterClass(kClassName, instance);
+    if (gClassIcon) DestroyIcon(gClassIcon);
+    gClassIcon = 0;
+    return exitCode;
+}
+
 // The window is gone before the program ends, so its clean-up runs on every way out.
 int Leave(HWND window) {
-    if (window) DestroyWindow(window);
+    DestroyWindow(window);
     SetFocus(gShell.savedFocus);
-    return 0;
+    return ReleaseClass(gShell.instance, 0);
+}
+
+void DeleteBackgroundBrush() {
+    DeleteObject(gShell.backgroundBrush);
+    gShell.backgroundBrush = 0;
 }
 
 int RunShow(HWND window, int showCommand) {
@@ -59,9 +74,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     ReadBackgroundColour();
     gShell.backgroundBrush = CreateSolidBrush(BackgroundColour());
     if (!RegisterSaverClass(instance)) {
-        DeleteObject(gShell.backgroundBrush);
-        gShell.backgroundBrush = 0;
-        return 1;
+        DeleteBackgroundBrush();
+        return ReleaseClass(instance, 1);
     }
     gShell.instance = instance;
     gPresentation.palette = 0;
@@ -72,9 +86,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
     gShell.window = CreateWindow(kClassName, kClassName, WS_POPUP, 0, 0, gShell.screenWidth,
                                  gShell.screenHeight, 0, 0, instance, nullptr);
     if (!gShell.window) {
-        DeleteObject(gShell.backgroundBrush);
-        gShell.backgroundBrush = 0;
-        return 1;
+        DeleteBackgroundBrush();
+        return ReleaseClass(instance, 1);
     }
 
     gShell.paletteDisplay = 0;
@@ -85,5 +98,5 @@ int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, i
         RunSetup(gShell.window);
         return Leave(gShell.window);
     }
-    return RunShow(gShell.window, showCommand);
+    return ReleaseClass(instance, RunShow(gShell.window, showCommand));
 }
