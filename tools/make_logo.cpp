@@ -67,13 +67,16 @@ void PutHeader(std::vector<uint8_t>& out, int bits) {
     for (int i = 0; i < 6; ++i) put32(0);
 }
 
-// Palette of the 8-bit logo: a 6 x 6 x 6 cube at 1 to 216 and 14 greys at 217 to 230.
+// Palette of the 8-bit logo: a 6 x 6 x 6 cube at 1 to 216 and 14 greys at 217 to 230; the
+// pixels use only these.
 std::vector<Rgb> LogoPalette() {
     std::vector<Rgb> palette(256, Rgb{0, 0, 0});
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b) palette[1 + r * 36 + g * 6 + b] = {r * 51.0, g * 51.0, b * 51.0};
     for (int i = 0; i < 14; ++i) palette[217 + i] = {(i + 1) * 17.0, (i + 1) * 17.0, (i + 1) * 17.0};
+    // 231 is the setup dialog's highlight: the saver changes its red and green, keeping this blue.
+    palette[231] = {255, 255, 255};
     return palette;
 }
 

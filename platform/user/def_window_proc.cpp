@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "window.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -11,6 +12,7 @@ using glim::user::Window;
 LRESULT set_text(Window& w, LPARAM lParam) {
     const char* text = static_cast<const char*>(ParamPointer(lParam));
     w.text = text ? text : "";
+    if ((w.style & WS_CAPTION) == WS_CAPTION) glim::user::frame_changed(w.handle);
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "focus.h"
 
 #include "window.h"
+#include "window_frame.h"
 
 namespace glim::user {
 
@@ -61,6 +62,7 @@ void activate_next_window(HWND leaving) {
     FocusState& s = state();
     if (s.active == leaving) {
         s.active = 0;
+        frame_changed(leaving);
         if (find_window(leaving)) SendMessage(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
     }
 }
@@ -112,6 +114,8 @@ HWND SetActiveWindow(HWND window) {
     window = top_level_of(window);
     if (window == former) return former;
     s.active = window;
+    if (former) frame_changed(former);
+    frame_changed(window);
     // The active window comes to the top of its band.
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (former && find_window(former))

@@ -10,6 +10,7 @@
 #include "painting.h"
 #include "timers.h"
 #include "window.h"
+#include "window_frame.h"
 
 namespace glim::user {
 
@@ -51,7 +52,10 @@ bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
         if (remove) s.quit = false;
         return true;
     }
-    if (in_range(WM_PAINT, first, last) && next_paint_message(window, out)) return true;
+    if (in_range(WM_PAINT, first, last)) {
+        draw_pending_frames();
+        if (next_paint_message(window, out)) return true;
+    }
     if (in_range(WM_TIMER, first, last) && next_timer_message(window, out, remove)) return true;
     return false;
 }
@@ -91,7 +95,7 @@ BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT flags) {
     }
     if (!filtered) {
         // At most one empty turn per frame: a second one waits for the next frame or input.
-        if (idle_turn() && take_message(msg, window, first, last, remove)) {
+        if (take_idle_turn(true) && take_message(msg, window, first, last, remove)) {
             state().last_time = msg->time;
             return TRUE;
         }

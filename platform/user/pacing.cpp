@@ -17,6 +17,7 @@ namespace {
 
 struct PacingState {
     uint64_t turn_frame = UINT64_MAX;  // the frame whose idle turn has been taken
+    bool turn_by_peek = false;          // taken by an empty PeekMessage, not yet by a modal loop
     uint64_t presented_frame = UINT64_MAX;
     uint64_t presented_generation = UINT64_MAX;
     int cursor_shown = -1;
@@ -65,12 +66,18 @@ void pump_platform(bool one_tick) {
     present_if_due(clock.now_ms());
 }
 
-bool idle_turn() {
+bool take_idle_turn(bool from_peek) {
     PacingState& s = state();
     core::Clock& clock = core::clock();
     uint32_t now = clock.now_ms();
     if (frame_of(now) != s.turn_frame) {
         s.turn_frame = frame_of(now);
+        s.turn_by_peek = from_peek;
+        return false;
+    }
+    // A modal loop that found its PeekMessage empty and then idles shares that turn.
+    if (!from_peek && s.turn_by_peek) {
+        s.turn_by_peek = false;
         return false;
     }
     uint32_t boundary = next_frame_boundary(now);
@@ -82,8 +89,11 @@ bool idle_turn() {
         if (queue_has_message()) return true;
     }
     s.turn_frame = frame_of(clock.now_ms());
+    s.turn_by_peek = from_peek;
     return queue_has_message();
 }
+
+bool idle_turn() { return take_idle_turn(false); }
 
 void wait_for_input(std::optional<uint32_t> deadline) {
     uint32_t now = core::clock().now_ms();

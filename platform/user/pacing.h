@@ -24,6 +24,9 @@ void pump_platform(bool one_tick);
 // once; a further one waits until the next frame boundary, a timer or input. True when a
 // message is waiting afterwards.
 bool idle_turn();
+// The same for an unfiltered PeekMessage that found nothing. A modal loop's idle_turn()
+// right after such a PeekMessage shares its turn, so the loop still runs once per frame.
+bool take_idle_turn(bool from_peek);
 
 // Waits (GetMessage) until input arrives, `deadline` passes or the next frame boundary.
 void wait_for_input(std::optional<uint32_t> deadline);

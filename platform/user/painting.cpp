@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "input.h"
 #include "window.h"
+#include "window_frame.h"
 
 namespace glim::user {
 
@@ -37,6 +38,7 @@ bool is_within(HWND window, HWND ancestor) {
 
 void expose_in(Window& w, const Rect& area, HWND leaving) {
     if (w.handle == leaving || !w.visible_flag()) return;
+    if (!area.intersect(window_rect_on_screen(w)).empty()) frame_changed(w.handle);
     Rect client = client_rect_on_screen(w);
     Rect overlap = area.intersect(client);
     if (!overlap.empty()) invalidate(w, overlap.offset(-client.left, -client.top), true);
@@ -64,6 +66,7 @@ void invalidate_tree(HWND handle) {
     if (!w) return;
     Rect client = client_area_in_window(*w);
     invalidate(*w, {0, 0, client.width(), client.height()}, true);
+    frame_changed(handle);
     for (HWND h : w->children) invalidate_tree(h);
 }
 
@@ -129,6 +132,7 @@ void ValidateRect(HWND handle, const RECT* rect) {
 void UpdateWindow(HWND handle) {
     Window* w = window_of(handle, "UpdateWindow");
     if (!w) return;
+    draw_pending_frames();
     if (w->needs_paint && is_really_visible(*w)) SendMessage(handle, WM_PAINT, 0, 0);
     if (!(w = find_window(handle))) return;
     std::vector<HWND> children = w->children;

@@ -363,6 +363,7 @@ int GetWindowText(HWND handle, LPSTR buffer, int size) {
 #include "input.h"
 #include "pacing.h"
 #include "user_state.h"
+#include "window_frame.h"
 
 void glim::user::reset_user_for_test() {
     std::vector<HWND> windows = top_level_windows();
@@ -370,6 +371,7 @@ void glim::user::reset_user_for_test() {
         if (find_window(h)) DestroyWindow(h);
     }
     reset_windows_for_test();
+    reset_frames_for_test();
     reset_queue_for_test();
     reset_timers_for_test();
     reset_focus_for_test();

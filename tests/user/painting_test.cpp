@@ -127,3 +127,25 @@ TEST_F(Painting, AWindowBelowIsRepaintedWhereAWindowAboveGoesAway) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Painting, FramesAndCaptionsShowWhichWindowIsActive) {
+    HWND a = make(WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 60);
+    platform.run_frames(2);
+    const uint32_t dark_blue = 0x000080, white = 0xFFFFFF, black = 0;
+    EXPECT_EQ(platform.pixel(0, 0), black);     // the border
+    EXPECT_EQ(platform.pixel(50, 10), dark_blue);  // the caption bar of the active window
+    EXPECT_EQ(platform.pixel(50, 19), black);   // the line under the caption
+    EXPECT_EQ(platform.pixel(50, 40), 0x0000FFu);  // the client area's brush
+    HWND b = make(WS_POPUP | WS_VISIBLE, 150, 0, 40, 40);
+    platform.run_frames(2);
+    EXPECT_EQ(GetActiveWindow(), b);
+    EXPECT_EQ(platform.pixel(95, 3), white);
+    DestroyWindow(b);
+    platform.run_frames(2);
+    EXPECT_EQ(platform.pixel(95, 3), dark_blue);
+    DestroyWindow(a);
+}
+
+}  // namespace

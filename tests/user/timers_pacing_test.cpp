@@ -96,6 +96,29 @@ TEST(Pacing, AnIdleLoopRunsAtMostOneTurnPerFrame) {
     EXPECT_EQ(platform.now() - start, 100u);
 }
 
+TEST(Pacing, AModalLoopIdlingAfterAnEmptyPeekAlsoRunsOncePerFrame) {
+    HeadlessPlatform platform;
+    uint32_t start = platform.now();
+    int notifications = 0;
+    MSG msg;
+    while (platform.now() - start < 1000) {
+        if (!PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            ++notifications;  // WM_ENTERIDLE would go to the owner here
+            glim::user::idle_turn();
+        }
+    }
+    EXPECT_GE(notifications, 59);
+    EXPECT_LE(notifications, 61);
+    start = platform.now();
+    int turns = 0;
+    while (platform.now() - start < 500) {
+        glim::user::idle_turn();  // a loop that only idles
+        ++turns;
+    }
+    EXPECT_GE(turns, 29);
+    EXPECT_LE(turns, 31);
+}
+
 TEST(Pacing, InputWakesAWaitingTurnAndFrameBoundariesFollowSixtyHertz) {
     EXPECT_EQ(glim::user::next_frame_boundary(0), 17u);
     EXPECT_EQ(glim::user::next_frame_boundary(17), 34u);

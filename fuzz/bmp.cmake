@@ -1,0 +1,1 @@
+glim_fuzz_target(bmp_fuzz SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/bmp_fuzz.cpp LIBS glimview_code glim_platform)
