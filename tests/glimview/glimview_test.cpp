@@ -122,6 +122,10 @@ Box BoundsOf(const PngImage& image, Match match, Box area = {0, 0, kWidth, kHeig
 // left part, before the text that starts at 40 dialog units.
 void ExpectMessageDialog(const PngImage& image, uint32_t backdrop) {
     Box dialog = BoundsOf(image, [&](uint32_t p) { return p != backdrop; });
+    if (backdrop == 0) {  // the frame's black outer line does not show on a black desktop
+        --dialog.left, --dialog.top;
+        ++dialog.right, ++dialog.bottom;
+    }
     ASSERT_GT(dialog.width(), 100);
     ASSERT_GT(dialog.height(), 50);
     EXPECT_EQ(dialog.left, static_cast<int>((kWidth - dialog.width()) * 0.4f));

@@ -31,7 +31,7 @@ TEST(Help, OpensAtItsOwnPositionAndRestoresTheUsers) {
     };
     for (const auto& c : cases) {
         HeadlessPlatform platform(800, 600, 24);
-        std::filesystem::copy_file(glim::testing::source_path("resources/glimhelp.hlp"),
+        std::filesystem::copy_file(glim::testing::build_path("glimhelp.hlp"),
                                    glim::kernel::windows_directory_host() + "/glimhelp.hlp");
         if (c.before)
             WritePrivateProfileString("Windows Help", "M_WindowPosition", c.before, "WIN.INI");

@@ -72,6 +72,7 @@ TEST(SaverWindow, ShowsTheBackgroundAndHidesTheCursor) {
     ASSERT_NE(run.window, 0);
     EXPECT_EQ(gSettings.mode, 7);
     EXPECT_TRUE(run.WholeScreenIsBackground());
+    EXPECT_EQ(GetActiveWindow(), run.window);
     EXPECT_EQ(SetCursor(0), 0);  // WM_CREATE hid it
     EXPECT_FALSE(run.Ended());
 }
