@@ -27,6 +27,7 @@ const DialogItemTemplate kTestItems[] = {
     {"BUTTON", IDOK, "OK", 140, 116, 40, 14, BS_DEFPUSHBUTTON | kTab},
     {"BUTTON", IDCANCEL, "Cancel", 184, 116, 40, 14, BS_PUSHBUTTON | kTab},
     {"BUTTON", kHelpButton, "&Help", 184, 134, 40, 14, BS_PUSHBUTTON | kTab},
+    {"STATIC", kHiddenFrame, "", 8, 134, 30, 14, SS_GRAYFRAME, true},
 };
 const DialogTemplate kTestDialog = {
     DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,

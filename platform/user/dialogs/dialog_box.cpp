@@ -27,12 +27,13 @@ HWND top_level_of(HWND window) {
 int run_modal(HWND dialog, HWND owner) {
     bool owner_was_enabled = false;
     if (owner && IsWindow(owner)) owner_was_enabled = !EnableWindow(owner, FALSE);
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    if (Dialog* d = find_dialog(dialog)) {
+    // A dialog ended by its own WM_INITDIALOG is never shown.
+    if (Dialog* d = find_dialog(dialog); d && !d->ended) {
+        ShowWindow(dialog, SW_SHOWNORMAL);
         if (d->saved_focus && IsWindow(d->saved_focus) && GetFocus() != d->saved_focus)
             SetFocus(d->saved_focus);
+        UpdateWindow(dialog);
     }
-    UpdateWindow(dialog);
 
     int result = -1;
     bool quit = false;

@@ -101,11 +101,16 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         info.has_ok |= b.id == IDOK;
     }
 
-    // Measure the text wrapped at most five eighths of the screen wide.
+    // The text's own width, wrapped when it would be wider than five eighths of the screen.
     HDC dc = GetDC(0);
     HGDIOBJ former = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    RECT measured{0, 0, (int16_t)std::max(100, GetSystemMetrics(SM_CXSCREEN) * 5 / 8), 0};
-    DrawText(dc, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    int widest = std::max(100, GetSystemMetrics(SM_CXSCREEN) * 5 / 8);
+    RECT measured{0, 0, (int16_t)widest, 0};
+    DrawText(dc, text, -1, &measured, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX);
+    if (measured.right - measured.left > widest) {
+        measured = RECT{0, 0, (int16_t)widest, 0};
+        DrawText(dc, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    }
     SelectObject(dc, former);
     ReleaseDC(0, dc);
     int text_width = std::max(1, (int)measured.right - measured.left);
