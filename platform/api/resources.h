@@ -17,6 +17,7 @@ struct DialogItemTemplate {
     const char* text;  // for SS_ICON statics, the icon's name ("#142" or a name)
     int16_t x, y, cx, cy;  // dialog units
     DWORD style;           // WS_CHILD | WS_VISIBLE are implied
+    bool hidden = false;   // created without WS_VISIBLE (a template's hidden control)
 };
 
 struct DialogTemplate {

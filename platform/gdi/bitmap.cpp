@@ -5,6 +5,7 @@
 #include "gdi/colour.h"
 #include "gdi/dib.h"
 #include "gdi/objects.h"
+#include "gdi/pixel_store.h"
 #include "kernel/module.h"
 
 namespace glim::gdi {
@@ -18,7 +19,7 @@ HBITMAP add_bitmap(std::unique_ptr<BitmapObject> bitmap) {
 
 HBITMAP make_bitmap(int width, int height, int depth, const char* call) {
     auto bitmap = std::make_unique<BitmapObject>();
-    if (!bitmap->surface.allocate(width, height, depth)) {
+    if (!allocate_surface(bitmap->surface, width, height, depth)) {
         table().report(std::string(call) + ": cannot make a " + std::to_string(width) + "x" +
                        std::to_string(height) + " bitmap");
         return 0;

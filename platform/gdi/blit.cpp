@@ -7,9 +7,39 @@
 #include "gdi/colour.h"
 #include "gdi/objects.h"
 #include "gdi/raster.h"
+#include "gdi/row_bands.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace glim::gdi {
 namespace {
+
+// Picks source pixels by column. Large destinations are written with streaming stores: the
+// rows will not be read again soon, and skipping the cache halves the memory traffic.
+void gather32(uint32_t* d, const uint32_t* s, const int* cols, int count, bool stream) {
+#if defined(__SSE2__)
+    if (stream) {
+        int i = 0;
+        for (; i < count && (reinterpret_cast<uintptr_t>(d + i) & 15); ++i) d[i] = s[cols[i]];
+        for (; i + 4 <= count; i += 4) {
+            __m128i v = _mm_set_epi32(int(s[cols[i + 3]]), int(s[cols[i + 2]]), int(s[cols[i + 1]]), int(s[cols[i]]));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), v);
+        }
+        for (; i < count; ++i) d[i] = s[cols[i]];
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
+}
+
+void end_streaming() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
 
 auto& table() { return core::handles(); }
 
@@ -91,35 +121,46 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
     bool identity = true;
     for (size_t i = 1; i < columns.size(); ++i)
         if (columns[i] != columns[0] + int(i)) { identity = false; break; }
-    std::vector<uint32_t> scratch;
+    int64_t area = int64_t(dest.right - dest.left) * (dest.bottom - dest.top);
+    bool stream = area >= kParallelPixels;
+    auto copy_rows = [&](const Rect& r, int top, int bottom) {
+        int first = r.left - dest.left;
+        int count = r.right - r.left;
+        int bpp = out.bytes_per_pixel;
+        const int* cols = columns.data() + first;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* source_row = in->row(rows[y - dest.top]);
+            uint8_t* dest_row = out.row(y);
+            if (identity) {
+                std::memcpy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
+            } else if (bpp == 4) {
+                gather32(reinterpret_cast<uint32_t*>(dest_row) + r.left, reinterpret_cast<const uint32_t*>(source_row),
+                         cols, count, stream);
+            } else if (bpp == 2) {
+                const uint16_t* s = reinterpret_cast<const uint16_t*>(source_row);
+                uint16_t* d = reinterpret_cast<uint16_t*>(dest_row) + r.left;
+                for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
+            } else {
+                uint8_t* d = dest_row + r.left;
+                for (int i = 0; i < count; ++i) d[i] = source_row[cols[i]];
+            }
+        }
+        if (stream) end_streaming();
+    };
     for (const Rect& clip : b.canvas.clip) {
         Rect r = dest.intersect(clip);
         if (r.empty()) continue;
+        if (plain_copy) {
+            // Rows are independent; a large copy is shared among a few cores.
+            int64_t pixels = int64_t(r.right - r.left) * (r.bottom - r.top);
+            for_row_bands(r.top, r.bottom, pixels, [&](int top, int bottom) { copy_rows(r, top, bottom); });
+            continue;
+        }
         int first = r.left - dest.left;
         int count = r.right - r.left;
+        const int* cols = columns.data() + first;
         for (int y = r.top; y < r.bottom; ++y) {
             int sy = rows[y - dest.top];
-            const uint8_t* source_row = in->row(sy);
-            uint8_t* dest_row = out.row(y);
-            const int* cols = columns.data() + first;
-            if (plain_copy) {
-                int bpp = out.bytes_per_pixel;
-                if (identity) {
-                    std::memcpy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
-                } else if (bpp == 4) {
-                    const uint32_t* s = reinterpret_cast<const uint32_t*>(source_row);
-                    uint32_t* d = reinterpret_cast<uint32_t*>(dest_row) + r.left;
-                    for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
-                } else if (bpp == 2) {
-                    const uint16_t* s = reinterpret_cast<const uint16_t*>(source_row);
-                    uint16_t* d = reinterpret_cast<uint16_t*>(dest_row) + r.left;
-                    for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
-                } else {
-                    uint8_t* d = dest_row + r.left;
-                    for (int i = 0; i < count; ++i) d[i] = source_row[cols[i]];
-                }
-                continue;
-            }
             for (int i = 0; i < count; ++i) {
                 uint32_t s = convert(read_pixel(*in, cols[i], sy));
                 int x = r.left + i;

@@ -113,9 +113,10 @@ uint32_t colour_pixel(DcObject& dc, int depth, COLORREF colour) {
 }
 
 void NearestColourMap::prepare(std::vector<Candidate> candidates) {
-    if (candidates == candidates_ && !table_.empty()) return;
+    if (candidates == candidates_ && table_) return;
     candidates_ = std::move(candidates);
-    table_.assign(32768, kUnknown);
+    if (!table_) table_ = std::make_unique<std::atomic<uint16_t>[]>(32768);
+    for (int i = 0; i < 32768; ++i) table_[i].store(kUnknown, std::memory_order_relaxed);
 }
 
 uint8_t NearestColourMap::exact(uint32_t rgb) const {
@@ -136,7 +137,7 @@ uint16_t NearestColourMap::fill(uint32_t cell) {
     uint32_t rgb = ((((cell >> 10) & 31) << 3 | 4) << 16) | ((((cell >> 5) & 31) << 3 | 4) << 8) |
                    ((cell & 31) << 3 | 4);
     uint16_t found = exact(rgb);
-    table_[cell] = found;
+    table_[cell].store(found, std::memory_order_relaxed);
     return found;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -47,7 +49,9 @@ SystemPaletteState& system_palette_state();
 void system_palette_changed();
 
 // Maps colours to the nearest of a set of device pixels (1, 4 and 8 bits). Quantised look-ups
-// use a lazily filled table of 5-5-5 cells, kept while the set does not change.
+// use a lazily filled table of 5-5-5 cells, kept while the set does not change. Look-ups
+// may run on several threads at once (a cell is filled with the same value by whoever
+// needs it first); prepare may not.
 class NearestColourMap {
 public:
     struct Candidate {
@@ -59,7 +63,7 @@ public:
     uint8_t exact(uint32_t rgb) const;
     uint8_t quantised(uint8_t red, uint8_t green, uint8_t blue) {
         uint32_t cell = (uint32_t{red} >> 3) << 10 | (uint32_t{green} >> 3) << 5 | (blue >> 3);
-        uint16_t found = table_[cell];
+        uint16_t found = table_[cell].load(std::memory_order_relaxed);
         if (found == kUnknown) found = fill(cell);
         return static_cast<uint8_t>(found);
     }
@@ -68,7 +72,7 @@ private:
     static constexpr uint16_t kUnknown = 0xFFFF;
     uint16_t fill(uint32_t cell);
     std::vector<Candidate> candidates_;
-    std::vector<uint16_t> table_;
+    std::unique_ptr<std::atomic<uint16_t>[]> table_;
 };
 
 // The map for bitmaps made through a DC at a depth of 8 bits or less: the DC's realised

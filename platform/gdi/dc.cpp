@@ -9,12 +9,7 @@
 #include "display/screen.h"
 #include "gdi/colour.h"
 #include "gdi/objects.h"
-
-namespace glim::user {
-// The window layer may be absent from a program that only draws off screen.
-bool window_draw_target(HWND window, bool whole_window, DrawTarget& target) __attribute__((weak));
-unsigned window_layout_generation() __attribute__((weak));
-}  // namespace glim::user
+#include "gdi/pixel_store.h"
 
 namespace glim::gdi {
 
@@ -59,7 +54,6 @@ void release_selections(HDC handle, DcObject& dc) {
 }
 
 bool refresh_target(DcObject& dc) {
-    if (!user::window_draw_target || !user::window_layout_generation) return false;
     unsigned generation = user::window_layout_generation();
     if (generation != dc.layout_generation) {
         dc.target_valid = user::window_draw_target(dc.window, dc.whole_window, dc.target);
@@ -150,7 +144,7 @@ void finish_drawing(const Canvas& canvas) {
 HDC open_window_dc(HWND window, bool whole_window, const char* call) {
     if (window) {
         user::DrawTarget target;
-        if (!user::window_draw_target || !user::window_draw_target(window, whole_window, target)) {
+        if (!user::window_draw_target(window, whole_window, target)) {
             table().report(std::string(call) + ": not a window");
             return 0;
         }
@@ -244,7 +238,8 @@ BOOL DeleteObject(HGDIOBJ object) {
         return FALSE;
     }
     if (kind == Kind::Palette && system_palette_state().foreground == object) system_palette_state().foreground = 0;
-    table().remove(object, kind, "DeleteObject");
+    std::unique_ptr<glim::core::Object> removed = table().remove(object, kind, "DeleteObject");
+    if (kind == Kind::Bitmap && removed) keep_pixels(std::move(static_cast<BitmapObject&>(*removed).surface.pixels));
     return TRUE;
 }
 

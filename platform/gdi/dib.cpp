@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gdi/colour.h"
+#include "gdi/pixel_store.h"
+#include "gdi/row_bands.h"
 
 namespace glim::gdi {
 namespace {
@@ -16,7 +18,8 @@ namespace {
 uint32_t read32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 uint16_t read16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
 
-constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
+constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;  // of the rows as stored
+constexpr uint64_t kMaxPixels = uint64_t{1} << 27;      // of the bitmap made from them
 
 // Device pixels written at the surface's pixel size.
 template <class Pixel>
@@ -61,15 +64,35 @@ void direct_to_rgb(const uint8_t* s, int width, int bits, uint32_t* rgb) {
     }
 }
 
-void store_direct(display::Surface& out, int y, const uint8_t* source, int bits, DcObject& dc,
+// Three bytes blue, green, red are the little-endian 0x00RRGGBB of a device pixel; four
+// pixels are read as three words.
+void bgr_to_device24(const uint8_t* s, int width, uint32_t* d) {
+    int x = 0;
+    for (; x + 4 <= width; x += 4, s += 12) {
+        uint32_t w0, w1, w2;
+        std::memcpy(&w0, s, 4);
+        std::memcpy(&w1, s + 4, 4);
+        std::memcpy(&w2, s + 8, 4);
+        d[x] = w0 & 0xFFFFFF;
+        d[x + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
+        d[x + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
+        d[x + 3] = w2 >> 8;
+    }
+    for (; x < width; ++x, s += 3) d[x] = uint32_t{s[2]} << 16 | uint32_t{s[1]} << 8 | s[0];
+}
+
+void store_direct(display::Surface& out, int y, const uint8_t* source, int bits, NearestColourMap* map,
                   std::vector<uint32_t>& scratch) {
     int width = out.width;
     uint8_t* row = out.row(y);
     if (bits == 24 && out.depth == 24) {
-        // The common case gets its own loop: three bytes in, one word out.
-        uint32_t* d = reinterpret_cast<uint32_t*>(row);
+        bgr_to_device24(source, width, reinterpret_cast<uint32_t*>(row));
+        return;
+    }
+    if (bits == 24 && out.depth <= 8) {
+        // Straight from the bytes through the cached nearest-colour cells.
         const uint8_t* s = source;
-        for (int x = 0; x < width; ++x, s += 3) d[x] = uint32_t{s[2]} << 16 | uint32_t{s[1]} << 8 | s[0];
+        for (int x = 0; x < width; ++x, s += 3) row[x] = map->quantised(s[2], s[1], s[0]);
         return;
     }
     scratch.resize(width);
@@ -81,9 +104,8 @@ void store_direct(display::Surface& out, int y, const uint8_t* source, int bits,
         uint16_t* d = reinterpret_cast<uint16_t*>(row);
         for (int x = 0; x < width; ++x) d[x] = static_cast<uint16_t>(rgb_pixel(16, rgb[x]));
     } else {
-        NearestColourMap& map = dib_colour_map(dc, out.depth);
         for (int x = 0; x < width; ++x)
-            row[x] = map.quantised(static_cast<uint8_t>(rgb[x] >> 16), static_cast<uint8_t>(rgb[x] >> 8),
+            row[x] = map->quantised(static_cast<uint8_t>(rgb[x] >> 16), static_cast<uint8_t>(rgb[x] >> 8),
                                    static_cast<uint8_t>(rgb[x]));
     }
 }
@@ -170,7 +192,8 @@ bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
     g.width = static_cast<int>(width);
     g.height = static_cast<int>(height);
     uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
-    if (stride * uint64_t(g.height) > kMaxPixelBytes) return false;
+    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels)
+        return false;
     g.stride = static_cast<size_t>(stride);
     return true;
 }
@@ -211,7 +234,8 @@ bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surfac
     } else if (parts.bits_size == SIZE_MAX || parts.bits_size == 0) {
         return false;  // a compressed stream needs a known length
     }
-    if (!out.allocate(g.width, g.height, depth)) return false;
+    // Every pixel is written below, so a reused buffer need not be cleared first.
+    if (!allocate_surface(out, g.width, g.height, depth, false)) return false;
 
     // Device pixels of the colour table; indices past a short table are black.
     uint32_t lut[256];
@@ -234,17 +258,21 @@ bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surfac
         for (int r = 0; r < g.height; ++r) store_row(out, dest_y(r), indices.data() + size_t(r) * g.width, lut);
         return true;
     }
-    std::vector<uint8_t> indices(g.width);
-    std::vector<uint32_t> scratch;
-    for (int r = 0; r < g.height; ++r) {
-        const uint8_t* source = parts.bits + size_t(r) * g.stride;
-        if (g.bit_count <= 8) {
-            expand_indices(source, g.width, g.bit_count, indices.data());
-            store_row(out, dest_y(r), indices.data(), lut);
-        } else {
-            store_direct(out, dest_y(r), source, g.bit_count, dc, scratch);
+    // Rows convert independently; the colour map is shared and safe to fill from several rows.
+    NearestColourMap* map = depth <= 8 ? &dib_colour_map(dc, depth) : nullptr;
+    for_row_bands(0, g.height, int64_t(g.width) * g.height, [&](int top, int bottom) {
+        std::vector<uint8_t> indices(g.width);
+        std::vector<uint32_t> scratch;
+        for (int r = top; r < bottom; ++r) {
+            const uint8_t* source = parts.bits + size_t(r) * g.stride;
+            if (g.bit_count <= 8) {
+                expand_indices(source, g.width, g.bit_count, indices.data());
+                store_row(out, dest_y(r), indices.data(), lut);
+            } else {
+                store_direct(out, dest_y(r), source, g.bit_count, map, scratch);
+            }
         }
-    }
+    });
     return true;
 }
 

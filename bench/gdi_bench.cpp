@@ -1,0 +1,155 @@
+// Drawing: full-screen blits, stretching, and DIB conversion on true-colour and palette
+// displays, each against a plain peer doing the same amount of pixel work.
+#include <pixman.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "api.h"
+#include "display/screen.h"
+#include "gdi/row_bands.h"
+#include "registry.h"
+
+namespace {
+
+using glim::bench::median_ms;
+using glim::bench::report;
+
+constexpr int kRuns = 9;
+
+// Each figure of ours is measured with the drawing layer's default threads and with one.
+template <class Body>
+void compare(const std::string& figure, Body body, const std::string& peer, double peer_ms, const std::string& goal) {
+    unsigned threads = glim::gdi::drawing_threads();
+    report(figure, median_ms(kRuns, body), peer, peer_ms, goal);
+    glim::gdi::drawing_threads() = 1;
+    report(figure + " (1 thread)", median_ms(kRuns, body), peer, peer_ms, goal);
+    glim::gdi::drawing_threads() = threads;
+}
+
+// A packed 24-bit DIB with many colours.
+std::vector<uint8_t> make_dib24(int width, int height) {
+    size_t stride = (size_t(width) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + stride * height);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    std::memcpy(dib.data(), &header, sizeof header);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = dib.data() + sizeof header + stride * y;
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245 + 12345;
+            row[3 * x] = uint8_t(x * 255 / width + (seed >> 28));
+            row[3 * x + 1] = uint8_t(y * 255 / height);
+            row[3 * x + 2] = uint8_t((x + y) + (seed >> 24));
+        }
+    }
+    return dib;
+}
+
+HBITMAP convert(HDC dc, const std::vector<uint8_t>& dib) {
+    auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, dib.data() + sizeof(BITMAPINFOHEADER), info, DIB_RGB_COLORS);
+}
+
+double memcpy_ms(size_t bytes) {
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
+    return median_ms(kRuns, [&] { std::memcpy(to.data(), from.data(), bytes); });
+}
+
+glim::bench::Registrar blit("gdi.bitblt_1920x1080x24", [] {
+    glim::display::screen().configure(1920, 1080, 24);
+    HDC screen = GetDC(0);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 1920, 1080);
+    HGDIOBJ former = SelectObject(memory, bitmap);
+    compare("BitBlt 1920x1080 24 bits", [&] { BitBlt(screen, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY); },
+            "memcpy of the frame", memcpy_ms(size_t(1920) * 1080 * 4), "<= 2");
+    SelectObject(memory, former);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(0, screen);
+});
+
+glim::bench::Registrar stretch("gdi.stretchblt_4000x3000_to_1920x1080x24", [] {
+    glim::display::screen().configure(1920, 1080, 24);
+    HDC screen = GetDC(0);
+    HDC source = CreateCompatibleDC(screen), dest = CreateCompatibleDC(screen);
+    HBITMAP big = CreateCompatibleBitmap(screen, 4000, 3000), small = CreateCompatibleBitmap(screen, 1920, 1080);
+    HGDIOBJ former_source = SelectObject(source, big), former_dest = SelectObject(dest, small);
+    SetStretchBltMode(dest, COLORONCOLOR);
+
+    std::vector<uint32_t> from(size_t(4000) * 3000, 0x123456), to(size_t(1920) * 1080);
+    pixman_image_t* in = pixman_image_create_bits(PIXMAN_x8r8g8b8, 4000, 3000, from.data(), 4000 * 4);
+    pixman_image_t* out = pixman_image_create_bits(PIXMAN_x8r8g8b8, 1920, 1080, to.data(), 1920 * 4);
+    pixman_transform_t transform;
+    pixman_transform_init_scale(&transform, pixman_double_to_fixed(4000.0 / 1920), pixman_double_to_fixed(3000.0 / 1080));
+    pixman_image_set_transform(in, &transform);
+    pixman_image_set_filter(in, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    double peer = median_ms(kRuns, [&] { pixman_image_composite32(PIXMAN_OP_SRC, in, nullptr, out, 0, 0, 0, 0, 0, 0, 1920, 1080); });
+    pixman_image_unref(in);
+    pixman_image_unref(out);
+    compare("StretchBlt 4000x3000 -> 1920x1080 24 bits",
+            [&] { StretchBlt(dest, 0, 0, 1920, 1080, source, 0, 0, 4000, 3000, SRCCOPY); }, "pixman nearest", peer,
+            "<= 0.8");
+
+    SelectObject(source, former_source);
+    SelectObject(dest, former_dest);
+    DeleteObject(big);
+    DeleteObject(small);
+    DeleteDC(source);
+    DeleteDC(dest);
+    ReleaseDC(0, screen);
+});
+
+glim::bench::Registrar dib_large("gdi.createdibitmap_4000x3000x24", [] {
+    glim::display::screen().configure(640, 480, 24);
+    std::vector<uint8_t> dib = make_dib24(4000, 3000);
+    HDC screen = GetDC(0);
+    compare("CreateDIBitmap 4000x3000 24 on 24 bits", [&] { DeleteObject(convert(screen, dib)); },
+            "memcpy of the pixels", memcpy_ms(dib.size() - 40), "<= 2");
+    ReleaseDC(0, screen);
+});
+
+glim::bench::Registrar dib_palette("gdi.createdibitmap_1920x1080_on_8_bits", [] {
+    std::vector<uint8_t> dib = make_dib24(1920, 1080);
+    glim::display::screen().configure(1920, 1080, 24);
+    HDC screen = GetDC(0);
+    // Both sides on one thread, then both with the default threads.
+    unsigned threads = glim::gdi::drawing_threads();
+    double true_colour[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        glim::gdi::drawing_threads() = pass == 0 ? threads : 1;
+        true_colour[pass] = median_ms(kRuns, [&] { DeleteObject(convert(screen, dib)); });
+    }
+    ReleaseDC(0, screen);
+
+    glim::display::screen().configure(1920, 1080, 8);
+    screen = GetDC(0);
+    std::vector<uint8_t> storage(sizeof(LOGPALETTE) + 234 * sizeof(PALETTEENTRY));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = 234;
+    for (int i = 0; i < 234; ++i)
+        logical->palPalEntry[i] = {BYTE((i % 6) * 51), BYTE((i / 6 % 6) * 51), BYTE((i / 36) * 42), 0};
+    HPALETTE palette = CreatePalette(logical);
+    HPALETTE former = SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    for (int pass = 0; pass < 2; ++pass) {
+        glim::gdi::drawing_threads() = pass == 0 ? threads : 1;
+        double palette_display = median_ms(kRuns, [&] { DeleteObject(convert(screen, dib)); });
+        report(pass == 0 ? "CreateDIBitmap 1920x1080 24 on 8 bits" : "CreateDIBitmap 1920x1080 24 on 8 bits (1 thread)",
+               palette_display, "the same on 24 bits", true_colour[pass], "< 3");
+    }
+    glim::gdi::drawing_threads() = threads;
+    SelectPalette(screen, former, FALSE);
+    DeleteObject(palette);
+    ReleaseDC(0, screen);
+});
+
+}  // namespace
