@@ -83,6 +83,7 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     const DialogTemplate* dialog_template = glim::kernel::find_dialog(instance, templateName);
     if (!dialog_template) return -1;
     HWND modal_owner = owner ? top_level_of(owner) : 0;
+    if (modal_owner == GetDesktopWindow()) modal_owner = 0;  // the desktop is never disabled
     HWND dialog = create_dialog(instance, *dialog_template, modal_owner, procedure, param);
     if (!dialog) return -1;
     return run_modal(dialog, modal_owner);
