@@ -136,6 +136,12 @@ void insert_in_z_order(Window& window) {
         list.push_back(window.handle);  // later controls lie below earlier ones
         return;
     }
+    // A window owned by a topmost one is topmost too, so that a dialog stays above its owner.
+    if (Window* owner = find_window(window.owner); owner && owner->topmost) window.topmost = true;
+    if (window.topmost) {
+        list.insert(list.begin(), window.handle);
+        return;
+    }
     // New top-level windows go on top of the ordinary band, below every topmost one.
     auto it = std::find_if(list.begin(), list.end(), [](HWND h) {
         Window* other = find_window(h);

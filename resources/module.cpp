@@ -1,0 +1,16 @@
+// glimview's module: its name, the description by which the screen-saver machinery lists
+// it, and its compiled-in resources.
+#include "resources/tables.h"
+
+const ModuleResources kModuleResources = {
+    "GLIMVIEW",
+    "SCRNSAVE: Glimmerframes",
+    kGlimviewStrings,
+    kGlimviewStringCount,
+    kGlimviewDialogs,
+    kGlimviewDialogCount,
+    nullptr,
+    0,
+    kGlimviewIcons,
+    kGlimviewIconCount,
+};

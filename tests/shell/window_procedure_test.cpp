@@ -1,0 +1,196 @@
+// The saver window on a headless screen: what ends the show and what does not, and what
+// its destruction leaves behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/presentation.h"
+#include "pictures/picture.h"
+#include "setup/messages.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using glim::testing::HeadlessPlatform;
+
+const uint32_t kBackgroundPixel = 0x033AFF;  // red 3, green 58, blue 255
+const int kWidth = 320, kHeight = 200;
+
+// A shown saver window as program entry makes it, with the cursor resting at 100,100.
+class SaverRun {
+public:
+    explicit SaverRun(const char* vals) : platform(kWidth, kHeight, 24) {
+        WritePrivateProfileString("Glimmerframes", "Vals", vals, "CONTROL.INI");
+        gShell = ShellState{};
+        gShell.instance = RegisterModuleResources(&kModuleResources);
+        ReadBackgroundColour();
+        gShell.backgroundBrush = CreateSolidBrush(BackgroundColour());
+        WNDCLASS windowClass = {};
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = MAINWNDPROC;
+        windowClass.hInstance = gShell.instance;
+        windowClass.hbrBackground = gShell.backgroundBrush;
+        windowClass.lpszClassName = "Glimmerframes";
+        registered = RegisterClass(&windowClass);
+        gShell.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+        gShell.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        window = CreateWindow("Glimmerframes", "Glimmerframes", WS_POPUP, 0, 0,
+                              gShell.screenWidth, gShell.screenHeight, 0, 0, gShell.instance,
+                              nullptr);
+        platform.move(100, 100);
+        platform.dispatch_pending();
+        GetCursorPos(&gShell.referencePoint);
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+        platform.run_frames(1);
+    }
+    ~SaverRun() {
+        if (IsWindow(window)) DestroyWindow(window);
+        UnregisterClass("Glimmerframes", gShell.instance);
+    }
+    bool Ended() {
+        platform.run_frames(2);
+        return platform.quit_seen();
+    }
+    bool WholeScreenIsBackground() const {
+        return platform.area_is(RECT{0, 0, kWidth, kHeight}, kBackgroundPixel);
+    }
+
+    HeadlessPlatform platform;
+    BOOL registered = FALSE;
+    HWND window = 0;
+};
+
+TEST(SaverWindow, ShowsTheBackgroundAndHidesTheCursor) {
+    SaverRun run("[7,3,4,0]");
+    ASSERT_TRUE(run.registered);
+    ASSERT_NE(run.window, 0);
+    EXPECT_EQ(gSettings.mode, 7);
+    EXPECT_TRUE(run.WholeScreenIsBackground());
+    EXPECT_EQ(GetActiveWindow(), run.window);
+    EXPECT_EQ(SetCursor(0), 0);  // WM_CREATE hid it
+    EXPECT_FALSE(run.Ended());
+}
+
+TEST(SaverWindow, SmallMovesFromTheReferencePointDoNothing) {
+    const struct {
+        std::vector<POINT> moves;
+        size_t endsAt;  // 1-based index of the move that ends the show; 0 for none
+    } cases[] = {
+        {{{102, 102}}, 0},
+        {{{98, 98}, {102, 98}, {98, 102}}, 0},
+        {{{103, 100}}, 1},
+        {{{100, 103}}, 1},
+        {{{97, 100}}, 1},
+        {{{100, 97}}, 1},
+        {{{103, 103}}, 1},
+        {{{101, 100}, {102, 100}, {103, 100}}, 3},  // the reference does not follow the mouse
+    };
+    for (const auto& c : cases) {
+        SaverRun run("[7,3,4,0]");
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            run.platform.move(c.moves[i].x, c.moves[i].y);
+            ASSERT_EQ(run.Ended(), i + 1 == c.endsAt)
+                << "move " << i + 1 << " to " << c.moves[i].x << "," << c.moves[i].y;
+        }
+    }
+}
+
+// What each kind of input does to an unprotected show and to a protected one, which does
+// not end without the password.
+TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
+    const struct {
+        const char* what;
+        std::function<void(HeadlessPlatform&)> input;
+        bool endsUnprotected;
+    } cases[] = {
+        {"key", [](HeadlessPlatform& p) { p.key('A'); }, true},
+        {"alt key", [](HeadlessPlatform& p) { p.key(VK_MENU); }, true},
+        {"left button", [](HeadlessPlatform& p) { p.click(100, 100); }, true},
+        {"right button",
+         [](HeadlessPlatform& p) { p.click(100, 100, glim::display::MouseButton::Right); }, true},
+        {"middle button",
+         [](HeadlessPlatform& p) { p.click(100, 100, glim::display::MouseButton::Middle); },
+         true},
+        {"close request", [](HeadlessPlatform& p) { p.syscommand(SC_CLOSE); }, true},
+        {"monitor power first", [](HeadlessPlatform& p) { p.syscommand(SC_MONITORPOWER); },
+         false},
+        {"screen saver, then monitor power",
+         [](HeadlessPlatform& p) {
+             p.syscommand(SC_SCREENSAVE);
+             p.syscommand(SC_MONITORPOWER + 2);  // the low four bits do not count
+         },
+         true},
+        {"screen saver again", [](HeadlessPlatform& p) { p.syscommand(SC_SCREENSAVE); }, false},
+        {"minimize", [](HeadlessPlatform& p) { p.syscommand(SC_MINIMIZE); }, false},
+    };
+    for (const auto& c : cases) {
+        for (bool isProtected : {false, true}) {
+            SaverRun run(isProtected ? "[7,3,4,1]" : "[7,3,4,0]");
+            c.input(run.platform);
+            bool ended = run.Ended();
+            EXPECT_EQ(ended, c.endsUnprotected && !isProtected)
+                << c.what << (isProtected ? ", protected" : "");
+            if (ended) continue;
+            EXPECT_TRUE(IsWindowVisible(run.window)) << c.what;
+            EXPECT_TRUE(run.WholeScreenIsBackground()) << c.what;
+        }
+    }
+}
+
+TEST(SaverWindow, AProtectedShowMeasuresFromWhereTheCursorWasAfterThePrompt) {
+    SaverRun run("[7,3,4,1]");
+    run.platform.move(110, 100);  // activity: the prompt refuses, the reference moves here
+    ASSERT_FALSE(run.Ended());
+    EXPECT_EQ(gShell.referencePoint.x, 110);
+    EXPECT_EQ(gShell.referencePoint.y, 100);
+    EXPECT_EQ(SetCursor(0), 0);
+    run.platform.move(112, 102);
+    EXPECT_FALSE(run.Ended());
+    EXPECT_EQ(gShell.referencePoint.x, 110);
+}
+
+TEST(SaverWindow, TimerOneHundredSetsTheFlag) {
+    SaverRun run("[6,1,4,0]");
+    SetTimer(run.window, 7, 10, nullptr);
+    run.platform.advance(20);
+    run.platform.run_frames(2);
+    EXPECT_EQ(gShell.timerFired, 0);
+    SetTimer(run.window, 100, 10, nullptr);
+    run.platform.advance(20);
+    run.platform.run_frames(2);
+    EXPECT_EQ(gShell.timerFired, 1);
+    KillTimer(run.window, 7);
+}
+
+TEST(SaverWindow, DestroyingTheWindowReleasesWhatTheShowHolds) {
+    SaverRun run("[7,3,4,0]");
+    HDC screen = GetDC(run.window);
+    gPresentation.palette = 0;
+    gPresentation.screenBitmaps[0] = CreateCompatibleBitmap(screen, 8, 8);
+    gPresentation.screenBitmaps[1] = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(run.window, screen);
+    gPicture.block = GlobalAlloc(GMEM_MOVEABLE, 64);
+    gPicture.header = static_cast<uint8_t*>(GlobalLock(gPicture.block));
+    SetTimer(run.window, 100, 1000, nullptr);
+
+    DestroyWindow(run.window);
+    run.platform.run_frames(1);
+    EXPECT_TRUE(run.platform.quit_seen());
+    EXPECT_EQ(run.platform.quit_code(), 0);
+    EXPECT_EQ(gShell.backgroundBrush, 0);
+    EXPECT_EQ(gPresentation.screenBitmaps[0], 0);
+    EXPECT_EQ(gPicture.block, 0);
+    UnregisterClass("Glimmerframes", gShell.instance);
+    std::string left;
+    for (const auto& object : run.platform.live_handles()) left += object.label + " ";
+    EXPECT_EQ(left, "");
+    EXPECT_TRUE(run.platform.problems().empty());
+}
+
+}  // namespace
