@@ -1,5 +1,7 @@
 #include "platform_start.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +21,15 @@ namespace {
 
 volatile std::sig_atomic_t termination_signal = 0;
 
-void on_signal(int signal) { termination_signal = signal; }
+constexpr unsigned kGraceSeconds = 3;
+
+// The run ends at the next look at the queue; a program that stops looking is ended by the
+// alarm's default action after a grace period, and a second signal ends it at once.
+void on_signal(int signal) {
+    if (termination_signal) _exit(128 + signal);
+    termination_signal = signal;
+    alarm(kGraceSeconds);
+}
 
 void install_signal_handlers() {
     struct sigaction action {};
@@ -87,6 +97,7 @@ int report_leaks() {
 }
 
 void exit_platform(int status) {
+    if (termination_signal) alarm(0);
     std::fflush(stdout);
     install_backend(nullptr);
     std::fflush(stderr);

@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +25,8 @@
 namespace glim::testing {
 
 namespace {
+
+constexpr int kMessageLimit = 1000000;
 
 display::InputEvent event_of(display::InputEvent::Type type) { return display::InputEvent{type}; }
 
@@ -118,6 +122,10 @@ int HeadlessPlatform::run_frames(int frames) {
     int idle = 0;
     MSG msg;
     while (idle < frames) {
+        if (dispatched > kMessageLimit) {
+            ADD_FAILURE() << "run_frames: the queue never empties (a paint never validated?)";
+            return dispatched;
+        }
         if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit_seen_ = true;
@@ -140,6 +148,10 @@ int HeadlessPlatform::dispatch_pending() {
     user::pump_platform(false);
     // A filtered look (the whole range spelled out) never takes an idle turn.
     while (PeekMessage(&msg, 0, 0, 0xFFFF, PM_REMOVE)) {
+        if (dispatched > kMessageLimit) {
+            ADD_FAILURE() << "dispatch_pending: the queue never empties (a paint never validated?)";
+            break;
+        }
         if (msg.message == WM_QUIT) {
             quit_seen_ = true;
             quit_code_ = msg.wParam;
