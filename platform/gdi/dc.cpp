@@ -229,6 +229,10 @@ BOOL DeleteObject(HGDIOBJ object) {
         table().lookup(object, Kind::Bitmap, "DeleteObject");
         return FALSE;
     }
+    // Deleting a stock object is harmless and changes nothing, selected or not.
+    if (object == default_bitmap()) return TRUE;
+    for (int index = 0; index < 16; ++index)
+        if (object == stock_object(index)) return TRUE;
     auto* gdi_object = static_cast<GdiObject*>(table().find(object, kind));
     bool selected = gdi_object->selected_count > 0;
     if (kind == Kind::Bitmap && static_cast<BitmapObject*>(gdi_object)->selected_in) selected = true;

@@ -81,3 +81,14 @@ TEST_F(GdiTest, DeviceCapsFollowTheScreenDepth) {
         ReleaseDC(0, dc);
     }
 }
+
+TEST_F(GdiTest, DeletingStockObjectsIsHarmlessEvenWhileSelected) {
+    HDC dc = GetDC(0);
+    size_t before = problems();
+    for (int index : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT, DEFAULT_PALETTE}) EXPECT_TRUE(DeleteObject(GetStockObject(index)));
+    EXPECT_EQ(problems(), before);
+    RECT r{0, 0, 2, 2};
+    EXPECT_EQ(FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH)), 1);
+    EXPECT_EQ(screen_rgb(1, 1), 0xFFFFFFu);
+    ReleaseDC(0, dc);
+}
