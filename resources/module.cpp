@@ -1,5 +1,6 @@
 // glimview's module: its name, the description by which the screen-saver machinery lists
 // it, and its compiled-in resources.
+#include "resources/bitmaps.h"
 #include "resources/tables.h"
 
 const ModuleResources kModuleResources = {
@@ -9,8 +10,8 @@ const ModuleResources kModuleResources = {
     kGlimviewStringCount,
     kGlimviewDialogs,
     kGlimviewDialogCount,
-    nullptr,
-    0,
+    kGlimviewBitmaps,
+    kGlimviewBitmapCount,
     kGlimviewIcons,
     kGlimviewIconCount,
 };

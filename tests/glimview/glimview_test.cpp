@@ -40,39 +40,11 @@ protected:
     void WriteControlIni(const std::string& keys) {
         std::ofstream(prefix_ + "/drive_c/WINDOWS/CONTROL.INI") << "[Glimmerframes]\n" << keys;
     }
-    // A small 24-bit BMP of one colour on drive C:.
-    void WritePicture(const std::string& relative, int width, int height, uint32_t rgb) {
-        std::filesystem::path path = prefix_ + "/drive_c/" + relative;
-        std::filesystem::create_directories(path.parent_path());
-        int stride = (width * 3 + 3) / 4 * 4;
-        uint32_t dataSize = static_cast<uint32_t>(stride * height);
-        std::vector<uint8_t> file(54 + dataSize, 0);
-        auto put = [&](size_t at, uint32_t value, int bytes) {
-            for (int i = 0; i < bytes; ++i) file[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        };
-        file[0] = 'B';
-        file[1] = 'M';
-        put(2, static_cast<uint32_t>(file.size()), 4);
-        put(10, 54, 4);
-        put(14, 40, 4);
-        put(18, static_cast<uint32_t>(width), 4);
-        put(22, static_cast<uint32_t>(height), 4);
-        put(26, 1, 2);
-        put(28, 24, 2);
-        put(34, dataSize, 4);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                size_t at = 54 + static_cast<size_t>(y) * stride + x * 3;
-                file[at] = rgb & 0xFF;
-                file[at + 1] = (rgb >> 8) & 0xFF;
-                file[at + 2] = (rgb >> 16) & 0xFF;
-            }
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    }
     // A show of one still picture that goes on until something ends it.
     void ConfigureStillShow(const char* flags) {
-        WritePicture("PICS/STILL.BMP", 40, 30, 0xC08040);
+        std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
+                                   prefix_ + "/drive_c/PICS/STILL.BMP");
         WriteControlIni(std::string("Bmp=C:\\PICS\\STILL.BMP\nVals=[3,1,1,") + flags + "]\n");
     }
 

@@ -2,15 +2,19 @@
 // its destruction leaves behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/presentation.h"
+#include "engine/show_state.h"
 #include "pictures/picture.h"
 #include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "platform/kernel/paths.h"
+#include "resources/resource_ids.h"
 #include "tests/support/headless.h"
 
 namespace {
@@ -191,6 +195,61 @@ TEST(SaverWindow, DestroyingTheWindowReleasesWhatTheShowHolds) {
     for (const auto& object : run.platform.live_handles()) left += object.label + " ";
     EXPECT_EQ(left, "");
     EXPECT_TRUE(run.platform.problems().empty());
+}
+
+// A dialog owned by the saver window counts the moves the window posts to it at 5,5 of its
+// frame, one after each step of the show, and ends after three of them or after its timer.
+int gMovesSeen = 0;
+
+BOOL IDLEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    RECT frame;
+    switch (message) {
+    case WM_INITDIALOG:
+        SetTimer(dialog, 1, 500, nullptr);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        GetWindowRect(dialog, &frame);
+        if (LOWORD(lParam) == frame.left + 5 && HIWORD(lParam) == frame.top + 5) ++gMovesSeen;
+        if (gMovesSeen == 3) EndDialog(dialog, 0);
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dialog, 1);
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST(SaverWindow, TheShowGoesOnBehindADialogExceptInModesSixAndSeven) {
+    const struct {
+        const char* vals;
+        int16_t setupMode;
+        uint16_t error;
+        bool steps;
+    } cases[] = {
+        {"[3,1,1,0]", 0, kErrorNone, true},
+        {"[1,5,1,0]", 0, kErrorNone, true},
+        {"[6,1,1,0]", 0, kErrorNone, false},
+        {"[7,1,1,0]", 0, kErrorNone, false},
+        {"[3,1,1,0]", 1, kErrorNone, false},           // not in setup
+        {"[3,1,1,0]", 0, kErrorCreateFailed, false},   // nor once an error waits
+    };
+    for (const auto& c : cases) {
+        SaverRun run(c.vals);
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
+                                   glim::kernel::windows_directory_host() + "/STILL.BMP");
+        WritePrivateProfileString("Glimmerframes", "Bmp", "C:\\WINDOWS\\STILL.BMP", "CONTROL.INI");
+        gShell.setupMode = c.setupMode;
+        ErrorState = c.error;
+        gMovesSeen = 0;
+        gShow = ShowState{};
+        DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogMessage), run.window, IDLEDLGPROC);
+        EXPECT_EQ(gMovesSeen, c.steps ? 3 : 0) << c.vals << " setup " << c.setupMode;
+        EXPECT_EQ(gShow.started != 0, c.steps) << c.vals;  // the mode took its first step
+        EXPECT_TRUE(run.platform.problems().empty()) << c.vals;
+        ErrorState = kErrorNone;
+    }
 }
 
 }  // namespace
