@@ -181,6 +181,15 @@ bool HeadlessPlatform::area_is(const RECT& area, uint32_t rgb) const {
 
 std::vector<core::LiveObject> HeadlessPlatform::live_handles() const { return core::handles().live(); }
 
+void HeadlessPlatform::expect_no_leaks() const {
+    std::string listing;
+    for (const core::LiveObject& object : core::handles().live()) {
+        listing += std::string(core::kind_name(object.kind)) + " " + std::to_string(object.handle) +
+                   " " + object.label + "\n";
+    }
+    if (!listing.empty()) ADD_FAILURE() << "live handles:\n" << listing;
+}
+
 const std::vector<std::string>& HeadlessPlatform::problems() const { return core::handles().problems(); }
 
 std::string make_temp_dir(const std::string& tag) {

@@ -58,6 +58,8 @@ public:
     bool area_is(const RECT& area, uint32_t rgb) const;
 
     std::vector<core::LiveObject> live_handles() const;
+    // A test failure listing every live handle, when there is any (a leak).
+    void expect_no_leaks() const;
     const std::vector<std::string>& problems() const;
 
     const std::string& prefix() const { return prefix_; }
