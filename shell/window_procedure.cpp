@@ -98,6 +98,7 @@ void DeleteIfHeld(HGDIOBJ* object) {
     *object = 0;
 }
 
+// What is already gone is 0: in setup the setup dialog deletes the brush itself.
 LRESULT OnDestroy(HWND window) {
     DeleteIfHeld(&gShell.backgroundBrush);
     DeleteIfHeld(&gPresentation.palette);

@@ -81,7 +81,9 @@ TEST(DialogKeyboard, KeysEndOrSteerTheDialog) {
             EndDialog(dialog, -1);
         });
         EXPECT_EQ(session.run("TESTDLG"), c.expected_result);
-        if (c.expected_focus) EXPECT_EQ(focus, c.expected_focus);
+        if (c.expected_focus) {
+            EXPECT_EQ(focus, c.expected_focus);
+        }
     }
 }
 

@@ -87,7 +87,9 @@ TEST(DialogItems, IntegersAndTextThroughTheControls) {
             BOOL translated = -1;
             int value = (int)GetDlgItemInt(dialog, kNameEdit, &translated, c.is_signed);
             EXPECT_EQ(translated, c.translated) << c.text;
-            if (c.translated) EXPECT_EQ(value, c.value) << c.text;
+            if (c.translated) {
+                EXPECT_EQ(value, c.value) << c.text;
+            }
         }
         CheckDlgButton(dialog, kRemember, 1);
         EXPECT_EQ(IsDlgButtonChecked(dialog, kRemember), 1u);

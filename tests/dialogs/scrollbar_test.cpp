@@ -72,8 +72,9 @@ TEST(ScrollBar, MouseAndKeysSendEveryScrollCode) {
     ASSERT_EQ(seen.size(), expected.size()) << codes;
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(seen[i].code, expected[i].code) << "event " << i;
-        if (expected[i].code == SB_THUMBTRACK || expected[i].code == SB_THUMBPOSITION)
+        if (expected[i].code == SB_THUMBTRACK || expected[i].code == SB_THUMBPOSITION) {
             EXPECT_EQ(seen[i].position, expected[i].position) << "event " << i;
+        }
     }
 }
 

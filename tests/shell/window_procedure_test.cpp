@@ -121,7 +121,11 @@ TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
         {"middle button",
          [](HeadlessPlatform& p) { p.click(100, 100, glim::display::MouseButton::Middle); },
          true},
-        {"close request", [](HeadlessPlatform& p) { p.syscommand(SC_CLOSE); }, true},
+        {"close request from the desktop",
+         [](HeadlessPlatform& p) {
+             p.send(glim::display::InputEvent{glim::display::InputEvent::Type::CloseRequest});
+         },
+         true},
         {"monitor power first", [](HeadlessPlatform& p) { p.syscommand(SC_MONITORPOWER); },
          false},
         {"screen saver, then monitor power",
@@ -145,6 +149,19 @@ TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
             EXPECT_TRUE(run.WholeScreenIsBackground()) << c.what;
         }
     }
+}
+
+TEST(SaverWindow, EndingTheShowClearsTheScreenBeforeTheWindowCloses) {
+    SaverRun run("[7,3,4,0]");
+    HDC dc = GetDC(run.window);
+    PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS);  // as a picture would cover it
+    ReleaseDC(run.window, dc);
+    ASSERT_EQ(run.platform.pixel(10, 10), 0u);
+    SendMessage(run.window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(run.WholeScreenIsBackground());
+    EXPECT_TRUE(IsWindow(run.window));  // WM_CLOSE is only posted
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(run.platform.quit_code(), 0);
 }
 
 TEST(SaverWindow, AProtectedShowMeasuresFromWhereTheCursorWasAfterThePrompt) {

@@ -26,7 +26,6 @@ StateMap<ButtonState>& states() {
 }
 
 DWORD kind_of(HWND window) { return (DWORD)GetWindowLong(window, GWL_STYLE) & 0x0F; }
-bool is_push(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 bool is_check(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON; }
 
 bool shows_as_default(HWND window) {
