@@ -33,21 +33,21 @@ inline uint16_t CodeOf(const int* bgr) {
     return static_cast<uint16_t>((bgr[2] >> 3) | (bgr[1] >> 3) << 5 | (bgr[0] >> 3) << 10);
 }
 
+// Limits -128..383 to 0..255 with one load: sums of a byte and a diffused share stay in that
+// range, since a share is at most 7/16 of an error of at most 255 either way.
+struct ClampTable {
+    uint8_t values[512] = {};
+    constexpr ClampTable() {
+        for (int i = 0; i < 512; ++i) values[i] = static_cast<uint8_t>(i < 128 ? 0 : i > 383 ? 255 : i - 128);
+    }
+    uint8_t operator()(int value) const { return values[value + 128]; }
+};
+constexpr ClampTable kClamp;
+
 // One stored row that diffuses its errors into the next: columns 1 to width - 2 diffuse,
 // the first and the last only map. The current pixel and the two pending neighbours in the
 // next row are carried in registers; every addition is still limited to 0..255 on its own,
 // in the order in which the pattern makes them.
-// Limits -128..383 to 0..255 with one load: sums of a byte and a diffused share stay in that
-// range, since a share is at most 7/16 of an error of at most 255 either way.
-struct ClampTable {
-    uint8_t values[512];
-    ClampTable() {
-        for (int i = 0; i < 512; ++i) values[i] = static_cast<uint8_t>(Clamp(i - 128));
-    }
-    uint8_t operator()(int value) const { return values[value + 128]; }
-};
-const ClampTable kClamp;
-
 void MapDiffusingRow(uint8_t* row, uint8_t* above, uint8_t* out, int32_t width, uint8_t* map,
                      const BoxCentres& boxes, const Centre8* centres) {
     int current[3], left[3], middle[3];

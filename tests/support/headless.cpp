@@ -266,15 +266,20 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
             kill(child, SIGKILL);
             break;
         }
-        if (options.terminate_after_ms > 0 && !terminated) {
+        if ((options.terminate_after_ms > 0 || !options.terminate_when_file.empty()) && !terminated) {
             auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count();
-            if (since >= options.terminate_after_ms) {
+            bool due = options.terminate_when_file.empty()
+                           ? since >= options.terminate_after_ms
+                           : access(options.terminate_when_file.c_str(), F_OK) == 0;
+            if (due) {
                 kill(child, SIGTERM);
                 terminated = true;
                 terminated_at = std::chrono::steady_clock::now();
-            } else {
+            } else if (options.terminate_when_file.empty()) {
                 left = std::min<long long>(left, options.terminate_after_ms - since);
+            } else {
+                left = std::min<long long>(left, 20);
             }
         }
         if (poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000))) < 0) break;
@@ -302,6 +307,7 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
                                                          .count());
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.signalled = WIFSIGNALED(status);
     if (own_prefix) remove_tree(prefix);
     return result;
 }
