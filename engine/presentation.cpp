@@ -71,6 +71,7 @@ float FitScale(int16_t width, int16_t height, float fraction) {
 }
 
 HPALETTE MakePicturePalette(int16_t n) {
+    if (!gPicture.header) return gPresentation.palette = 0;
     HLOCAL memory = LocalAlloc(LPTR, sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
     if (!memory) return gPresentation.palette = 0;
     auto* logical = static_cast<LOGPALETTE*>(LocalLock(memory));
@@ -95,7 +96,7 @@ HPALETTE MakePicturePalette(int16_t n) {
 }
 
 int16_t MakeScreenBitmap(int16_t slot, int16_t width, int16_t height, HDC memoryDC, HDC windowDC) {
-    HDC workDC = CreateCompatibleDC(memoryDC);
+    HDC workDC = gPicture.header ? CreateCompatibleDC(memoryDC) : 0;
     if (!workDC) {
         ErrorState = kErrorCreateFailed;
         return 0;

@@ -134,18 +134,28 @@ void AssignBoxes(const BoxSet& set, uint16_t* map) {
         for (uint32_t e = set.first[i]; e < set.end[i]; ++e) map[set.codes[e]] = static_cast<uint16_t>(i);
 }
 
-uint16_t NearestEntry(const ColorBox* boxes, uint16_t code) {
-    int red = CodeRed(code), green = CodeGreen(code), blue = CodeBlue(code);
-    int best = 3072;
-    uint16_t result = 0;
+void GatherCentres(const ColorBox* boxes, BoxCentres& centres) {
     for (int i = 0; i < 256; ++i) {
-        const ColorBox& box = boxes[i];
-        int d = (red - box.redCentre) * (red - box.redCentre);
-        if (d >= best) continue;
-        d += (green - box.greenCentre) * (green - box.greenCentre);
-        if (d >= best) continue;
-        d += (blue - box.blueCentre) * (blue - box.blueCentre);
-        if (d < best) best = d, result = static_cast<uint16_t>(i);
+        centres.red[i] = boxes[i].redCentre;
+        centres.green[i] = boxes[i].greenCentre;
+        centres.blue[i] = boxes[i].blueCentre;
     }
-    return result;
+}
+
+uint16_t NearestEntry(const BoxCentres& centres, uint16_t code) {
+    // Every distance at once, then the first smallest: the same entry as walking the boxes
+    // in order and keeping only strictly smaller distances. Distances stay below 3 x 31^2.
+    const int16_t red = CodeRed(code), green = CodeGreen(code), blue = CodeBlue(code);
+    int16_t distance[256];
+    for (int i = 0; i < 256; ++i) {
+        int16_t r = static_cast<int16_t>(red - centres.red[i]);
+        int16_t g = static_cast<int16_t>(green - centres.green[i]);
+        int16_t b = static_cast<int16_t>(blue - centres.blue[i]);
+        distance[i] = static_cast<int16_t>(r * r + g * g + b * b);
+    }
+    int16_t best = 3072;
+    for (int i = 0; i < 256; ++i) best = distance[i] < best ? distance[i] : best;
+    for (int i = 0; i < 256; ++i)
+        if (distance[i] == best) return static_cast<uint16_t>(i);
+    return 0;
 }

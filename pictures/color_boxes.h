@@ -34,13 +34,19 @@ void ShrinkBox(BoxSet& set, int i);
 void MeanColor(BoxSet& set, int i);
 // Writes each listed code's box index into `map` (indexed by colour code).
 void AssignBoxes(const BoxSet& set, uint16_t* map);
+// The box centres, one array per channel, so that all 256 distances are formed side by side.
+struct BoxCentres {
+    int16_t red[256], green[256], blue[256];
+};
+void GatherCentres(const ColorBox* boxes, BoxCentres& centres);
 // The palette index whose box centre lies nearest to the code; the lowest index wins a tie.
-uint16_t NearestEntry(const ColorBox* boxes, uint16_t code);
+uint16_t NearestEntry(const BoxCentres& centres, uint16_t code);
 
 // The two passes over the pixels, apart so that tests can reach them.
 // Adds one to each colour code's counter, stopping at 65535.
 void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram);
-// Maps every 24-bit pixel through `map` (0 means not yet mapped: looked up with NearestEntry
-// and stored) into `output`, diffusing each pixel's error into the source as it goes.
+// Maps every 24-bit pixel through `map`, colour code to palette index (0 means not yet mapped:
+// looked up with NearestEntry and stored), into `output`, diffusing each pixel's error into
+// the source as it goes.
 void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-               int32_t height, uint16_t* map, const ColorBox* boxes);
+               int32_t height, uint8_t* map, const ColorBox* boxes);

@@ -17,53 +17,125 @@ inline uint16_t ColourCode(const uint8_t* pixel) {
     return static_cast<uint16_t>((pixel[2] >> 3) | (pixel[1] >> 3) << 5 | (pixel[0] >> 3) << 10);
 }
 
-inline uint8_t Clamp(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
+inline int Clamp(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
-// Adds one channel's error to the right neighbour and the three in the next stored row.
-inline void Diffuse(uint8_t* pixel, uint8_t* above, int16_t error) {
-    if (error == 0) return;
-    pixel[3] = Clamp(pixel[3] + ((7 * error) >> 4));
-    above[0] = Clamp(above[0] + ((5 * error) >> 4));
-    above[3] = Clamp(above[3] + (error >> 4));
-    above[-3] = Clamp(above[-3] + ((3 * error) >> 4));
+struct Centre8 {
+    int16_t channel[3];  // blue, green, red of a palette entry, as stored in a pixel
+};
+
+inline uint8_t Lookup(uint8_t* map, const BoxCentres& boxes, uint16_t code) {
+    uint8_t entry = map[code];
+    if (entry == 0) entry = map[code] = static_cast<uint8_t>(NearestEntry(boxes, code));
+    return entry;
+}
+
+inline uint16_t CodeOf(const int* bgr) {
+    return static_cast<uint16_t>((bgr[2] >> 3) | (bgr[1] >> 3) << 5 | (bgr[0] >> 3) << 10);
+}
+
+// Limits -128..383 to 0..255 with one load: sums of a byte and a diffused share stay in that
+// range, since a share is at most 7/16 of an error of at most 255 either way.
+struct ClampTable {
+    uint8_t values[512] = {};
+    constexpr ClampTable() {
+        for (int i = 0; i < 512; ++i) values[i] = static_cast<uint8_t>(i < 128 ? 0 : i > 383 ? 255 : i - 128);
+    }
+    uint8_t operator()(int value) const { return values[value + 128]; }
+};
+constexpr ClampTable kClamp;
+
+// One stored row that diffuses its errors into the next: columns 1 to width - 2 diffuse,
+// the first and the last only map. The current pixel and the two pending neighbours in the
+// next row are carried in registers; every addition is still limited to 0..255 on its own,
+// in the order in which the pattern makes them.
+void MapDiffusingRow(uint8_t* row, uint8_t* above, uint8_t* out, int32_t width, uint8_t* map,
+                     const BoxCentres& boxes, const Centre8* centres) {
+    int current[3], left[3], middle[3];
+    for (int c = 0; c < 3; ++c) current[c] = row[c];
+    out[0] = Lookup(map, boxes, CodeOf(current));
+    for (int c = 0; c < 3; ++c) current[c] = row[3 + c], left[c] = above[c], middle[c] = above[3 + c];
+    for (int32_t x = 1; x < width - 1; ++x) {
+        uint8_t entry = Lookup(map, boxes, CodeOf(current));
+        out[x] = entry;
+        const uint8_t* next = row + 3 * (x + 1);
+        uint8_t* aboveLeft = above + 3 * (x - 1);
+#pragma GCC unroll 3
+        for (int c = 0; c < 3; ++c) {
+            int error = static_cast<int16_t>(current[c] - centres[entry].channel[c]);
+            aboveLeft[c] = kClamp(left[c] + ((3 * error) >> 4));
+            left[c] = kClamp(middle[c] + ((5 * error) >> 4));
+            middle[c] = kClamp(aboveLeft[3 + 3 + c] + (error >> 4));
+            current[c] = Clamp(next[c] + ((7 * error) >> 4));
+        }
+#pragma GCC unroll 3
+        for (int c = 0; c < 3; ++c) row[3 * (x + 1) + c] = static_cast<uint8_t>(current[c]);
+    }
+    out[width - 1] = Lookup(map, boxes, CodeOf(current));
+    for (int c = 0; c < 3; ++c) {
+        above[3 * (width - 2) + c] = static_cast<uint8_t>(left[c]);
+        above[3 * (width - 1) + c] = static_cast<uint8_t>(middle[c]);
+    }
+}
+
+void MapPlainRow(const uint8_t* row, uint8_t* out, int32_t width, uint8_t* map, const BoxCentres& boxes) {
+    for (int32_t x = 0; x < width; ++x, row += 3) {
+        int bgr[3] = {row[0], row[1], row[2]};
+        out[x] = Lookup(map, boxes, CodeOf(bgr));
+    }
 }
 
 }  // namespace
 
 void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram) {
+    // Neighbouring pixels often share a cell; two tables of full counts, one for even and
+    // one for odd columns, keep those increments from waiting on each other. Adding them up
+    // and stopping at 65535 afterwards gives the counters one-by-one counting would.
+    auto* counts = reinterpret_cast<uint32_t*>(AllocLockedBlock(2ull * 4 * kCells));
+    if (!counts) {
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* pixel = source + stride * y;
+            for (int32_t x = 0; x < width; ++x, pixel += 3) {
+                uint16_t& counter = histogram[ColourCode(pixel)];
+                counter = static_cast<uint16_t>(counter + (counter != 0xFFFF));
+            }
+        }
+        return;
+    }
+    std::memset(counts, 0, 2ull * 4 * kCells);
+    uint32_t* odd = counts + kCells;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* pixel = source + stride * y;
-        for (int32_t x = 0; x < width; ++x, pixel += 3) {
-            uint16_t& counter = histogram[ColourCode(pixel)];
-            counter = static_cast<uint16_t>(counter + (counter != 0xFFFF));
+        int32_t x = 0;
+        for (; x + 1 < width; x += 2, pixel += 6) {
+            ++counts[ColourCode(pixel)];
+            ++odd[ColourCode(pixel + 3)];
         }
+        if (x < width) ++counts[ColourCode(pixel)];
     }
+    for (uint32_t code = 0; code < kCells; ++code) {
+        uint64_t total = uint64_t(histogram[code]) + counts[code] + odd[code];
+        histogram[code] = static_cast<uint16_t>(total < 0xFFFF ? total : 0xFFFF);
+    }
+    FreeLockedBlock(reinterpret_cast<uint8_t*>(counts));
 }
 
 void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-               int32_t height, uint16_t* map, const ColorBox* boxes) {
-    int16_t red8[256], green8[256], blue8[256];
+               int32_t height, uint8_t* map, const ColorBox* boxes) {
+    BoxCentres nearest;
+    GatherCentres(boxes, nearest);
+    Centre8 centres[256];
     for (int i = 0; i < 256; ++i) {
-        red8[i] = static_cast<int16_t>(8 * boxes[i].redCentre);
-        green8[i] = static_cast<int16_t>(8 * boxes[i].greenCentre);
-        blue8[i] = static_cast<int16_t>(8 * boxes[i].blueCentre);
+        centres[i].channel[0] = static_cast<int16_t>(8 * boxes[i].blueCentre);
+        centres[i].channel[1] = static_cast<int16_t>(8 * boxes[i].greenCentre);
+        centres[i].channel[2] = static_cast<int16_t>(8 * boxes[i].redCentre);
     }
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = source + stride24 * y;
         uint8_t* out = output + stride8 * y;
-        bool lastRow = y == height - 1;
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* pixel = row + 3 * x;
-            uint16_t code = ColourCode(pixel);
-            uint16_t entry = map[code];
-            if (entry == 0) entry = map[code] = NearestEntry(boxes, code);
-            out[x] = static_cast<uint8_t>(entry);
-            if (lastRow || x == 0 || x == width - 1) continue;
-            uint8_t* above = pixel + stride24;
-            Diffuse(pixel + 2, above + 2, static_cast<int16_t>(pixel[2] - red8[entry & 0xFF]));
-            Diffuse(pixel + 1, above + 1, static_cast<int16_t>(pixel[1] - green8[entry & 0xFF]));
-            Diffuse(pixel, above, static_cast<int16_t>(pixel[0] - blue8[entry & 0xFF]));
-        }
+        if (y < height - 1 && width > 2)
+            MapDiffusingRow(row, row + stride24, out, width, map, nearest, centres);
+        else
+            MapPlainRow(row, out, width, map, nearest);
     }
 }
 
@@ -129,8 +201,12 @@ int16_t ReduceTo256Colors() {
     }
     FreeLockedBlock(reinterpret_cast<uint8_t*>(lists));
 
-    MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, histogram, set.boxes);
+    // Box indices fit in a byte: an 8-bit copy of the inverse map stays in the first-level
+    // cache while the pixels are mapped.
+    uint8_t map[kCells];
+    for (uint32_t code = 0; code < kCells; ++code) map[code] = static_cast<uint8_t>(histogram[code]);
     FreeLockedBlock(reinterpret_cast<uint8_t*>(histogram));
+    MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, map, set.boxes);
 
     ReleasePicture(&gPicture);
     uint8_t* result = AllocLockedBlock(outputSize);

@@ -1,6 +1,10 @@
 #include "setup/messages.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "resources/resource_ids.h"
+#include "shell/shell_state.h"
 
 uint16_t ErrorState = kErrorNone;
 char gErrorFileName[50] = "";
@@ -9,4 +13,88 @@ void SetFileError(const char* name) {
     ErrorState = kErrorPictureUnreadable;
     std::strncpy(gErrorFileName, name, sizeof gErrorFileName - 1);
     gErrorFileName[sizeof gErrorFileName - 1] = '\0';
+}
+
+namespace {
+
+const int kFormatSize = 75;    // string 1601 is read as at most 74 characters
+const int kMessageSize = 256;  // the formatted message, at most 255 characters
+
+// The message for the current error state; no text for states that are never shown.
+void MessageText(char* text) {
+    text[0] = '\0';
+    if (ErrorState == kErrorPictureUnreadable) {
+        char format[kFormatSize];
+        if (LoadString(gShell.instance, kStringFirstMessage, format, sizeof format) > 0)
+            std::snprintf(text, kMessageSize, format, gErrorFileName);
+    } else if (ErrorState >= kErrorCreateFailed && ErrorState <= kErrorNotConfigured) {
+        LoadString(gShell.instance, kStringFirstMessage - 1 + ErrorState, text, kMessageSize - 1);
+    }
+}
+
+// Keeps the dialog's size and moves it to 0.4 of the room the screen leaves around it.
+void PlaceAtTwoFifths(HWND dialog) {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    int16_t width = rect.right - rect.left;
+    int16_t height = rect.bottom - rect.top;
+    int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
+    int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
+    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+BOOL InitMessage(HWND dialog) {
+    char text[kMessageSize];
+    MessageText(text);
+    SendDlgItemMessage(dialog, kMessageTextControl, WM_SETTEXT, 0, PointerParam(text));
+    PlaceAtTwoFifths(dialog);
+    return TRUE;
+}
+
+BOOL PaintMessageIcon(HWND dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    HICON icon = LoadIcon(gShell.instance, MAKEINTRESOURCE(kIconMessage));
+    if (icon) {
+        DrawIcon(dc, 8, 8, icon);
+        DestroyIcon(icon);
+    }
+    EndPaint(dialog, &paint);
+    return TRUE;
+}
+
+BOOL CloseMessage(HWND dialog, WPARAM id) {
+    if (id != IDOK && id != IDCANCEL) return FALSE;
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return InitMessage(dialog);
+    case WM_PAINT: return PaintMessageIcon(dialog);
+    case WM_COMMAND: return CloseMessage(dialog, wParam);
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void ShowMessage(HWND owner) {
+    FARPROC procedure =
+        MakeProcInstance(reinterpret_cast<FARPROC>(&MESSAGEDLGPROC), gShell.instance);
+    DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogMessage), owner,
+              reinterpret_cast<DLGPROC>(procedure));
+    FreeProcInstance(procedure);
+}
+
+int16_t CheckColorDepth(HWND window) {
+    HDC dc = GetDC(window);
+    int bits = GetDeviceCaps(dc, BITSPIXEL);
+    ReleaseDC(window, dc);
+    if (bits == 8) gShell.paletteDisplay = 1;
+    if (bits >= 8) return 1;
+    ErrorState = kErrorTooFewColours;
+    ShowMessage(window);
+    return 0;
 }

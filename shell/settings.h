@@ -18,8 +18,10 @@ extern const char kSettingsSection[];  // "Glimmerframes"
 extern const char kSettingsFile[];     // "CONTROL.INI"
 extern const char kDefaultPicture[];   // "c:\*.bmp"
 
-// The n-th number (from 0) of a list value "[a,b,c]".
-int16_t ParseListValue(int16_t n, const char* text);
+// The n-th number (from 0) of a list value "[a,b,c]". A field the list does not hold
+// (too few fields, an empty list or text) yields `missing`; only the first 9 characters
+// of a field count.
+int16_t ParseListValue(int16_t n, const char* text, int16_t missing = 0);
 // "Vals" into mode, value, fileType and the flags; "bCol" into the colour.
 void ReadDisplaySettings();
 void ReadBackgroundColour();

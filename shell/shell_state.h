@@ -20,4 +20,7 @@ struct ShellState {
 
 extern ShellState gShell;
 
+// "/c" or "-c" in either case, whatever follows, opens setup; anything else shows.
+int16_t IsSetupCommandLine(const char* commandLine);
+
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

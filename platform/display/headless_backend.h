@@ -13,7 +13,7 @@ public:
     void present(const Screen& screen) override;
     void poll(std::vector<InputEvent>& events) override;
     void wait_until(uint32_t deadline_ms) override;
-    void show_cursor(bool shown) override {}
+    void show_cursor(bool shown) override { cursor_shown_ = shown; }
     void close() override {}
     const char* name() const override { return "headless"; }
 
@@ -21,12 +21,14 @@ public:
     // Events queued by tests: delivered at the next poll, whatever the time.
     void push(const InputEvent& event) { pending_.push_back(event); }
     uint64_t presents() const { return presents_; }
+    bool cursor_shown() const { return cursor_shown_; }
 
 private:
     Script script_;
     size_t next_ = 0;
     std::vector<InputEvent> pending_;
     uint64_t presents_ = 0;
+    bool cursor_shown_ = true;
 };
 
 }  // namespace glim::display

@@ -1,5 +1,7 @@
 #include "platform_start.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "headless_backend.h"
 #include "screen.h"
 #include "sdl_backend.h"
+#include "user/input.h"
 #include "user/pacing.h"
 
 namespace glim::display {
@@ -19,7 +22,15 @@ namespace {
 
 volatile std::sig_atomic_t termination_signal = 0;
 
-void on_signal(int signal) { termination_signal = signal; }
+constexpr unsigned kGraceSeconds = 3;
+
+// The run ends at the next look at the queue; a program that stops looking is ended by the
+// alarm's default action after a grace period, and a second signal ends it at once.
+void on_signal(int signal) {
+    if (termination_signal) _exit(128 + signal);
+    termination_signal = signal;
+    alarm(kGraceSeconds);
+}
 
 void install_signal_handlers() {
     struct sigaction action {};
@@ -72,6 +83,8 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
         headless->set_script(std::move(script));
     }
     install_backend(std::move(backend));
+    // GetCursorPos tells where the pointer is from the start, as the show's reference.
+    if (int x = 0, y = 0; display::backend().pointer_position(x, y)) user::place_cursor(x, y);
     user::reset_pacing();
     install_signal_handlers();
     return true;
@@ -87,6 +100,7 @@ int report_leaks() {
 }
 
 void exit_platform(int status) {
+    if (termination_signal) alarm(0);
     std::fflush(stdout);
     install_backend(nullptr);
     std::fflush(stderr);

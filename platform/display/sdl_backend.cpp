@@ -9,7 +9,6 @@
 #include "core/clock.h"
 #include "screen.h"
 #include "sdl_keys.h"
-#include "user/input.h"
 
 namespace glim::display {
 
@@ -67,13 +66,19 @@ public:
         height_ = height;
         pixels_.assign(static_cast<size_t>(width) * height, 0);
         SDL_RaiseWindow(window_);
-        // The pointer stands somewhere already; starting from there, its first report over
-        // the new window is no movement (the saver measures movement from where it was).
-        int pointer_x = 0, pointer_y = 0, window_x = 0, window_y = 0;
+        return true;
+    }
+
+    // The pointer need not move for us to know where it is: a window that opens under it
+    // only reports it with its first motion event.
+    bool pointer_position(int& x, int& y) override {
+        if (!window_) return false;
         SDL_PumpEvents();
-        SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+        int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
+        SDL_GetGlobalMouseState(&global_x, &global_y);
         SDL_GetWindowPosition(window_, &window_x, &window_y);
-        user::place_cursor(pointer_x - window_x, pointer_y - window_y);
+        x = global_x - window_x;
+        y = global_y - window_y;
         return true;
     }
 

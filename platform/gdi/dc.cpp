@@ -229,6 +229,10 @@ BOOL DeleteObject(HGDIOBJ object) {
         table().lookup(object, Kind::Bitmap, "DeleteObject");
         return FALSE;
     }
+    // Deleting a stock object is harmless and changes nothing, selected or not.
+    if (object == default_bitmap()) return TRUE;
+    for (int index = 0; index < 16; ++index)
+        if (object == stock_object(index)) return TRUE;
     auto* gdi_object = static_cast<GdiObject*>(table().find(object, kind));
     bool selected = gdi_object->selected_count > 0;
     if (kind == Kind::Bitmap && static_cast<BitmapObject*>(gdi_object)->selected_in) selected = true;
@@ -286,8 +290,8 @@ int GetDeviceCaps(HDC dc, int index) {
     int depth = dc_depth(*object);
     const auto& screen = glim::display::screen();
     switch (index) {
-    case BITSPIXEL: return depth == 4 ? 1 : depth;  // 16 colours are 4 planes of 1 bit
-    case PLANES: return depth == 4 ? 4 : 1;
+    case BITSPIXEL: return depth;
+    case PLANES: return 1;
     case HORZRES: return screen.width();
     case VERTRES: return screen.height();
     case NUMCOLORS: return depth == 1 ? 2 : depth == 4 ? 16 : depth == 8 ? 20 : -1;

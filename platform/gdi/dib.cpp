@@ -18,7 +18,8 @@ namespace {
 uint32_t read32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 uint16_t read16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
 
-constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;
+constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;  // of the rows as stored
+constexpr uint64_t kMaxPixels = uint64_t{1} << 27;      // of the bitmap made from them
 
 // Device pixels written at the surface's pixel size.
 template <class Pixel>
@@ -191,7 +192,8 @@ bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
     g.width = static_cast<int>(width);
     g.height = static_cast<int>(height);
     uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
-    if (stride * uint64_t(g.height) > kMaxPixelBytes) return false;
+    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels)
+        return false;
     g.stride = static_cast<size_t>(stride);
     return true;
 }

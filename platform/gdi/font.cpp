@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <strings.h>
@@ -41,7 +42,13 @@ struct Match {
 };
 
 std::optional<Match> match_family(const char* family, int weight, bool italic) {
-    static bool ready = FcInit();
+    // fontconfig's configuration lives until exit, then is given back so that leak checks
+    // see only our own allocations.
+    static bool ready = [] {
+        bool ok = FcInit();
+        if (ok) std::atexit(FcFini);
+        return ok;
+    }();
     if (!ready) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));

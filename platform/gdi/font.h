@@ -23,7 +23,6 @@ struct FontFace {
     int ascent = 0, descent = 0, internal_leading = 0, height = 0;
     int average_width = 0, max_width = 0;
     int weight = FW_NORMAL;
-    bool underline = false;
     virtual ~FontFace() = default;
     virtual const Glyph& glyph(unsigned char character) = 0;
 };

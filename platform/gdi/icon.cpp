@@ -1,5 +1,5 @@
 // Icons: the module's 32-bit packed DIBs (the fourth byte of each pixel is the mask) and the
-// system's exclamation, hand and application icons, drawn here by code. DrawIcon writes
+// system's exclamation, hand, question, information and application icons, drawn here by code. DrawIcon writes
 // only the opaque pixels.
 #include <array>
 #include <cmath>
@@ -48,6 +48,33 @@ uint32_t hand(int x, int y) {
     return kOpaque | (cross ? 0xFFFFFF : 0xFF0000);
 }
 
+// A blue disc with a white mark drawn by `mark`.
+uint32_t blue_disc(int x, int y, bool (*mark)(double dx, double dy)) {
+    double dx = x + 0.5 - 16, dy = y + 0.5 - 16, r = std::sqrt(dx * dx + dy * dy);
+    if (r > 15.5) return 0;
+    if (r > 14.0) return kOpaque | 0x000080;
+    return kOpaque | (mark(dx, dy) ? 0xFFFFFF : 0x0000FF);
+}
+
+uint32_t question(int x, int y) {
+    return blue_disc(x, y, [](double dx, double dy) {
+        // An arc over the top and right, a short stem, a dot.
+        double ax = dx, ay = dy + 5, ring = std::sqrt(ax * ax + ay * ay);
+        bool arc = ring >= 3.5 && ring <= 6.5 && (ay <= 0 || ax >= 0) && !(ax < 0 && ay > -2);
+        bool stem = std::abs(dx) <= 1.6 && dy >= 1 && dy <= 4.5;
+        bool dot = std::abs(dx) <= 1.6 && dy >= 7 && dy <= 10;
+        return arc || stem || dot;
+    });
+}
+
+uint32_t asterisk(int x, int y) {
+    return blue_disc(x, y, [](double dx, double dy) {
+        bool dot = std::abs(dx) <= 1.6 && dy >= -9 && dy <= -6;
+        bool stem = std::abs(dx) <= 1.6 && dy >= -3 && dy <= 9;
+        return dot || stem;
+    });
+}
+
 uint32_t application(int x, int y) {
     if (x < 2 || x > 29 || y < 4 || y > 27) return 0;
     if (x == 2 || x == 29 || y == 4 || y == 27) return kOpaque;
@@ -61,10 +88,12 @@ HICON add_icon(std::unique_ptr<IconObject> icon, const char* label) {
 
 HICON system_icon(LPCSTR name) {
     struct Entry { WORD id; Painter paint; const char* label; HICON handle; };
-    static std::array<Entry, 3> entries = {{
+    static std::array<Entry, 5> entries = {{
         {LOWORD(reinterpret_cast<uintptr_t>(IDI_EXCLAMATION)), exclamation, "IDI_EXCLAMATION", 0},
         {LOWORD(reinterpret_cast<uintptr_t>(IDI_HAND)), hand, "IDI_HAND", 0},
         {LOWORD(reinterpret_cast<uintptr_t>(IDI_APPLICATION)), application, "IDI_APPLICATION", 0},
+        {LOWORD(reinterpret_cast<uintptr_t>(IDI_QUESTION)), question, "IDI_QUESTION", 0},
+        {LOWORD(reinterpret_cast<uintptr_t>(IDI_ASTERISK)), asterisk, "IDI_ASTERISK", 0},
     }};
     if (!IS_INTRESOURCE(name)) return 0;
     WORD id = LOWORD(reinterpret_cast<uintptr_t>(name));

@@ -20,6 +20,11 @@ FontFace* dc_face(DcObject& dc) {
     return font ? font_face(*font) : nullptr;
 }
 
+bool dc_underline(DcObject& dc) {
+    auto* font = static_cast<FontObject*>(table().find(dc.font, Kind::Font));
+    return font && font->logfont.lfUnderline;
+}
+
 std::string text_of(LPCSTR text, int length) {
     if (!text) return {};
     return length < 0 ? std::string(text) : std::string(text, strnlen(text, size_t(length)));
@@ -107,6 +112,7 @@ void draw_glyphs(DcObject& dc, Canvas& canvas, FontFace& face, int x, int y, con
     if (dc.bk_mode == OPAQUE)
         fill_rect(canvas, Rect{dx, dy, dx + width, dy + face.height}, colour_pixel(dc, depth, dc.bk_colour));
     int pen = dx;
+    bool underline_all = dc_underline(dc);
     for (size_t i = 0; i < line.text.size(); ++i) {
         const Glyph& g = face.glyph(static_cast<unsigned char>(line.text[i]));
         Rect box{pen + g.left, dy + face.ascent - g.top, pen + g.left + g.width, dy + face.ascent - g.top + g.height};
@@ -116,7 +122,7 @@ void draw_glyphs(DcObject& dc, Canvas& canvas, FontFace& face, int x, int y, con
                 for (int px = r.left; px < r.right; ++px)
                     if (g.coverage[size_t(py - box.top) * g.width + (px - box.left)]) write_pixel(s, px, py, text_pixel);
         }
-        if (static_cast<int>(i) == line.underline || face.underline) {
+        if (static_cast<int>(i) == line.underline || underline_all) {
             int underline_y = dy + face.ascent + 1;
             fill_rect(canvas, Rect{pen, underline_y, pen + g.advance, underline_y + 1}, text_pixel);
         }

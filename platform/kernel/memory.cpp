@@ -23,6 +23,7 @@ constexpr DWORD kMaxGlobalBytes = 512u * 1024u * 1024u;
 // The local heap of a 16-bit program is one 64 KiB segment.
 constexpr DWORD kMaxLocalBytes = 0x10000;
 constexpr unsigned char kFillPattern = 0xCD;
+constexpr size_t kLargestFilledBlock = 1u << 20;
 
 struct MemoryBlock;
 
@@ -50,7 +51,9 @@ std::unique_ptr<unsigned char[]> allocate_bytes(DWORD size, bool zero) {
     // Room for at least one byte, so a zero-sized block still has an address of its own.
     const size_t room = size ? size : 1;
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[room]);
-    if (bytes) std::memset(bytes.get(), zero ? 0 : kFillPattern, room);
+    // Large blocks (whole pictures) are written by their reader straight away; filling them
+    // first would double the cost of a load.
+    if (bytes && (zero || room <= kLargestFilledBlock)) std::memset(bytes.get(), zero ? 0 : kFillPattern, room);
     return bytes;
 }
 

@@ -136,11 +136,9 @@ void insert_in_z_order(Window& window) {
         list.push_back(window.handle);  // later controls lie below earlier ones
         return;
     }
-    // An owned window stays above its owner, so the dialogs of a topmost window are
-    // topmost too.
-    Window* owner = window.owner ? find_window(window.owner) : nullptr;
-    if (owner && owner->topmost) {
-        window.topmost = true;
+    // A window owned by a topmost one is topmost too, so that a dialog stays above its owner.
+    if (Window* owner = find_window(window.owner); owner && owner->topmost) window.topmost = true;
+    if (window.topmost) {
         list.insert(list.begin(), window.handle);
         return;
     }

@@ -53,8 +53,14 @@ void fill_every_control(HWND dialog) {
 
 }  // namespace
 
-TEST(DialogCapture, EveryKindOfControl) {
-    glim::testing::HeadlessPlatform platform(640, 480, 24);
+class DialogCapture : public ::testing::TestWithParam<int> {};
+
+// On the palette display too: every colour of the look is one of the static colours.
+INSTANTIATE_TEST_SUITE_P(Depths, DialogCapture, ::testing::Values(24, 8));
+
+TEST_P(DialogCapture, EveryKindOfControl) {
+    int depth = GetParam();
+    glim::testing::HeadlessPlatform platform(640, 480, depth);
     DialogSession session(platform);
     session.on_init = [](HWND dialog) {
         fill_every_control(dialog);
@@ -64,7 +70,7 @@ TEST(DialogCapture, EveryKindOfControl) {
     session.then([&](HWND) {});
     session.then([&](HWND dialog) {
         std::string error;
-        std::string path = capture_path("dialog_all.png");
+        std::string path = capture_path(depth == 24 ? "dialog_all.png" : "dialog_all_8bit.png");
         EXPECT_TRUE(glim::display::write_capture(glim::display::screen(), path, error)) << error;
 
         // The face of the dialog is the Windows 3.1 grey; the fields are white inside.
@@ -78,7 +84,7 @@ TEST(DialogCapture, EveryKindOfControl) {
     session.run("TESTDLG");
 }
 
-TEST(DialogCapture, StaticTextTakesItsColoursFromTheParent) {
+TEST(StaticColours, StaticTextTakesItsColoursFromTheParent) {
     glim::testing::HeadlessPlatform platform(640, 480, 24);
     DialogSession session(platform);
     HBRUSH brush = CreateSolidBrush(RGB(214, 253, 255));

@@ -24,9 +24,10 @@ const DialogItemTemplate kTestItems[] = {
     {"STATIC", kFrame, "", 148, 16, 20, 20, SS_BLACKFRAME},
     {"STATIC", kIcon, "#1", 176, 16, 16, 16, SS_ICON},
     {"EDIT", kNotes, "", 140, 68, 80, 40, WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | kTab},
-    {"BUTTON", IDOK, "OK", 140, 116, 40, 14, BS_DEFPUSHBUTTON | kTab},
+    {"BUTTON", IDOK, "OK", 140, 116, 40, 14, BS_DEFPUSHBUTTON | kTab | WS_GROUP},
     {"BUTTON", IDCANCEL, "Cancel", 184, 116, 40, 14, BS_PUSHBUTTON | kTab},
     {"BUTTON", kHelpButton, "&Help", 184, 134, 40, 14, BS_PUSHBUTTON | kTab},
+    {"STATIC", kHiddenFrame, "", 8, 134, 30, 14, SS_GRAYFRAME, true},
 };
 const DialogTemplate kTestDialog = {
     DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,

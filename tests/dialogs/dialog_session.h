@@ -87,6 +87,7 @@ enum : int {
     kHelpButton = 22,
     kMaskEdit = 23,
     kNotes = 24,
+    kHiddenFrame = 25,
 };
 
 }  // namespace dialog_test

@@ -175,3 +175,46 @@ TEST(DisabledControls, TakeNoInput) {
     EXPECT_EQ(session.count(WM_COMMAND, kPasswordEdit, EN_CHANGE), 0);
     for (const Event& e : session.events) EXPECT_NE(e.message, (UINT)WM_HSCROLL);
 }
+
+TEST(EditField, ReadOnlyNotesScrollByKeysAndBar) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    std::string notes;
+    for (int i = 1; i <= 30; ++i) notes += "Line " + std::to_string(i) + "\r\n";
+    session.on_init = [&](HWND dialog) {
+        SetDlgItemText(dialog, kNotes, notes.c_str());
+        SetFocus(GetDlgItem(dialog, kNotes));
+        return FALSE;
+    };
+    RECT field{};
+    auto snapshot = [&]() {
+        std::vector<uint32_t> pixels;
+        for (int y = field.top + 2; y < field.bottom - 2; ++y)
+            for (int x = field.left + 2; x < field.right - 20; ++x) pixels.push_back(platform.pixel(x, y));
+        return pixels;
+    };
+    std::vector<uint32_t> top, paged, back;
+    session.then([&](HWND dialog) {
+        GetWindowRect(GetDlgItem(dialog, kNotes), &field);
+        platform.type("x");  // read-only: no change
+        platform.key(VK_NEXT);
+    });
+    session.then([&](HWND dialog) {
+        paged = snapshot();
+        platform.key(VK_HOME);
+    });
+    session.then([&](HWND dialog) {
+        top = snapshot();
+        // The bar's lower arrow scrolls one line.
+        platform.click(field.right - 4, field.bottom - 4);
+    });
+    session.then([&](HWND dialog) {
+        back = snapshot();
+        EndDialog(dialog, 0);
+    });
+    session.run("TESTDLG");
+    EXPECT_NE(paged, top);
+    EXPECT_NE(back, top);
+    EXPECT_NE(back, paged);
+    EXPECT_EQ(session.count(WM_COMMAND, kNotes, EN_CHANGE), 1);  // the one SetDlgItemText
+}

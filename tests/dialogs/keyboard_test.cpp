@@ -60,6 +60,10 @@ TEST(DialogKeyboard, KeysEndOrSteerTheDialog) {
          [](auto& p) { p.type("n"); }, -1, kNameEdit},
         {"a plain letter is text in a field", kPasswordEdit, [](auto& p) { p.type("n"); }, -1,
          kPasswordEdit},
+        {"arrows move between buttons", IDOK, [](auto& p) { p.key(VK_RIGHT); }, -1, IDCANCEL},
+        {"arrows pass fields without tab stops and skip labels", kRemember,
+         [](auto& p) { p.key(VK_UP); }, -1, kMaskEdit},
+        {"arrows wrap within their group", kHelpButton, [](auto& p) { p.key(VK_DOWN); }, -1, IDOK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +81,9 @@ TEST(DialogKeyboard, KeysEndOrSteerTheDialog) {
             EndDialog(dialog, -1);
         });
         EXPECT_EQ(session.run("TESTDLG"), c.expected_result);
-        if (c.expected_focus) EXPECT_EQ(focus, c.expected_focus);
+        if (c.expected_focus) {
+            EXPECT_EQ(focus, c.expected_focus);
+        }
     }
 }
 

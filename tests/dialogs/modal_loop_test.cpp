@@ -87,7 +87,9 @@ TEST(DialogItems, IntegersAndTextThroughTheControls) {
             BOOL translated = -1;
             int value = (int)GetDlgItemInt(dialog, kNameEdit, &translated, c.is_signed);
             EXPECT_EQ(translated, c.translated) << c.text;
-            if (c.translated) EXPECT_EQ(value, c.value) << c.text;
+            if (c.translated) {
+                EXPECT_EQ(value, c.value) << c.text;
+            }
         }
         CheckDlgButton(dialog, kRemember, 1);
         EXPECT_EQ(IsDlgButtonChecked(dialog, kRemember), 1u);
@@ -101,4 +103,68 @@ TEST(DialogItems, IntegersAndTextThroughTheControls) {
         EndDialog(dialog, 3);
     });
     EXPECT_EQ(session.run("TESTDLG"), 3);
+}
+
+TEST(ModalLoop, NestedMessageBoxReturnsActivationAndFocusToTheDialog) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    bool dialog_disabled_meanwhile = false;
+    session.extra = [&](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> BOOL {
+        // The box is owned by the dialog, so the dialog hears the box's idle turns.
+        if (message != WM_ENTERIDLE) return FALSE;
+        dialog_disabled_meanwhile = !IsWindowEnabled(dialog);
+        platform.key(VK_RETURN);
+        return TRUE;
+    };
+    int answer = 0;
+    session.then([&](HWND dialog) {
+        SetFocus(GetDlgItem(dialog, kPasswordEdit));
+        answer = MessageBox(dialog, "Wrong.", "Change Password", MB_OK | MB_ICONHAND);
+    });
+    int focus = 0;
+    bool active = false;
+    session.then([&](HWND dialog) {
+        focus = GetDlgCtrlID(GetFocus());
+        active = GetActiveWindow() == dialog;
+        EndDialog(dialog, 5);
+    });
+    EXPECT_EQ(session.run("TESTDLG"), 5);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(dialog_disabled_meanwhile);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(focus, kPasswordEdit);
+}
+
+TEST(ModalLoop, DialogEndedWhileItStartsIsNeverShown) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    bool shown = true;
+    session.on_init = [&](HWND dialog) {
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return TRUE;
+    };
+    session.extra = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+        if (message == WM_SHOWWINDOW && wParam) shown = true;
+        return FALSE;
+    };
+    shown = false;
+    EXPECT_EQ(session.run("TESTDLG"), kOkResult);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(session.idle_count, 0);
+}
+
+TEST(DialogTemplate, HiddenItemsExistWithoutShowing) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    session.then([&](HWND dialog) {
+        HWND frame = GetDlgItem(dialog, kHiddenFrame);
+        ASSERT_NE(frame, 0);
+        EXPECT_FALSE(IsWindowVisible(frame));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kFrame)));
+        RECT r;
+        GetWindowRect(frame, &r);  // still where the template puts it, for programs to measure
+        EXPECT_GT(r.right - r.left, 0);
+        EndDialog(dialog, 0);
+    });
+    session.run("TESTDLG");
 }

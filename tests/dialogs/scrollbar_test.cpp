@@ -72,8 +72,9 @@ TEST(ScrollBar, MouseAndKeysSendEveryScrollCode) {
     ASSERT_EQ(seen.size(), expected.size()) << codes;
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(seen[i].code, expected[i].code) << "event " << i;
-        if (expected[i].code == SB_THUMBTRACK || expected[i].code == SB_THUMBPOSITION)
+        if (expected[i].code == SB_THUMBTRACK || expected[i].code == SB_THUMBPOSITION) {
             EXPECT_EQ(seen[i].position, expected[i].position) << "event " << i;
+        }
     }
 }
 
@@ -103,4 +104,27 @@ TEST(ScrollBar, PositionIsClampedAndMovesOnlyWhenSet) {
         EndDialog(dialog, 0);
     });
     session.run("TESTDLG");
+}
+
+TEST(ScrollBar, HeldArrowRepeatsUntilReleased) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    RECT r{};
+    session.on_init = [&](HWND dialog) {
+        SetScrollRange(GetDlgItem(dialog, kBar), SB_CTL, 0, 100, FALSE);
+        return TRUE;
+    };
+    session.then([&](HWND dialog) {
+        GetWindowRect(GetDlgItem(dialog, kBar), &r);
+        platform.press(r.right - 3, (r.top + r.bottom) / 2);
+    });
+    // About seven tenths of a second of frames with the button held.
+    for (int i = 0; i < 42; ++i) session.then([](HWND) {});
+    session.then([&](HWND) { platform.release(r.right - 3, (r.top + r.bottom) / 2); });
+    session.then([&](HWND dialog) { EndDialog(dialog, 0); });
+    session.run("TESTDLG");
+    int lines = session.count(WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_GE(lines, 3);   // the first, then repeats after the first pause
+    EXPECT_LE(lines, 10);
+    EXPECT_EQ(session.count(WM_HSCROLL, SB_ENDSCROLL, 0), 1);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <thread>
 
 #include "png_reader.h"
@@ -59,27 +62,47 @@ TEST_F(HeadlessRun, AMalformedScriptOrDisplayStopsTheStartWithAClearError) {
 }
 
 TEST_F(HeadlessRun, TerminationEndsTheRunPromptly) {
-    RunOptions options;  // no script: it would run for ever
-    options.terminate_after_ms = 300;
+    RunOptions options;
+    // The capture shows the platform is up; without an end the program would run for ever.
+    std::string started = dir + "/started.png";
+    options.script = "10 capture " + started + "\n";
+    options.terminate_when_file = started;
     options.timeout_seconds = 20;
     RunResult run = run_program(demo(), options);
     EXPECT_FALSE(run.timed_out);
-    EXPECT_EQ(run.exit_code, 128 + 15);  // through the platform's exit, not killed by the signal
+    EXPECT_FALSE(run.signalled);  // it exited through the platform, not by the signal
+    EXPECT_EQ(run.exit_code, 128 + 15);
     EXPECT_GE(run.ms_after_terminate, 0);
     EXPECT_LT(run.ms_after_terminate, 2000);
+}
+
+// Waits until a file exists.
+bool wait_for_file(const std::string& path) {
+    for (int i = 0; i < 400; ++i) {
+        if (access(path.c_str(), F_OK) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
 }
 
 TEST_F(HeadlessRun, ASecondCopyForTheSamePrefixIsToldOfTheFirst) {
     RunOptions first;
     first.prefix = dir;
-    first.terminate_after_ms = 1500;
+    first.script = "10 capture " + dir + "/first-up.png\n";  // it holds the lock by then
+    first.terminate_when_file = dir + "/second-done";
+    first.timeout_seconds = 30;
     RunResult first_run;
     std::thread running([&] { first_run = run_program(demo(), first); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!wait_for_file(dir + "/first-up.png")) {
+        std::ofstream(dir + "/second-done") << "";
+        running.join();
+        FAIL() << "the first copy did not start: " << first_run.err;
+    }
     RunOptions second;
     second.prefix = dir;
     second.script = "1000 end\n";
     RunResult second_run = run_program(demo(), second);
+    std::ofstream(dir + "/second-done") << "";
     running.join();
     EXPECT_EQ(second_run.exit_code, 3) << second_run.err;  // the demo's answer to hPrevInstance
     EXPECT_NE(second_run.err.find("already running"), std::string::npos);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "png_reader.h"
 #include "support/headless.h"
 
 using namespace glim::testing;
@@ -88,11 +89,37 @@ TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
     RunResult demo_run;
     std::thread running([&] { demo_run = run_program(build_path("glimdemo"), demo); });
 
-    // Focus the window (there is no window manager) and type into it; the window may take a
-    // moment to appear.
-    RunOptions send;
-    send.environment = {"DISPLAY=" + server.display()};
-    send.timeout_seconds = 10;
+    RunOptions x_client;
+    x_client.environment = {"DISPLAY=" + server.display()};
+    x_client.timeout_seconds = 10;
+    x_client.arguments = {"search", "--sync", "--name", "^Glimmerframes$"};
+    RunResult found = run_program(xdotool, x_client);
+    EXPECT_EQ(found.exit_code, 0) << found.err;
+
+    // What the server shows: the window's frames, centred on the black root window.
+    std::string import_binary = find_on_path("import");
+    if (!import_binary.empty()) {
+        std::string shot_dir = make_temp_dir("shot");
+        std::string shot = shot_dir + "/root.png";
+        x_client.arguments = {"-window", "root", shot};
+        Image image;
+        bool shown = false;
+        for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+            run_program(import_binary, x_client);
+            shown = read_png(shot, image) && image.width == 640 &&
+                    image.pixels[240 * 640 + 320] == 0x0000FF;
+            if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_TRUE(shown) << "the window's blue never reached the screen";
+        if (shown) {
+            EXPECT_EQ(image.pixels[130 * 640 + 170], 0x0000FFu);  // inside, near its corner
+            EXPECT_EQ(image.pixels[5 * 640 + 5], 0u);             // the root window
+        }
+        remove_tree(shot_dir);
+    }
+
+    // Focus the window (there is no window manager) and type into it.
+    RunOptions send = x_client;
     send.arguments = {"search", "--sync", "--name", "^Glimmerframes$", "windowfocus", "--sync", "key", "a"};
     RunResult sent;
     for (int attempt = 0; attempt < 5; ++attempt) {

@@ -67,7 +67,7 @@ TEST_F(GdiTest, BadAndStaleHandlesFailAndAreReported) {
 
 TEST_F(GdiTest, DeviceCapsFollowTheScreenDepth) {
     struct Case { int depth, bits, raster, size_palette, reserved; };
-    const Case cases[] = {{24, 24, 0, 0, 0}, {16, 16, 0, 0, 0}, {8, 8, RC_PALETTE, 256, 20}};
+    const Case cases[] = {{24, 24, 0, 0, 0}, {16, 16, 0, 0, 0}, {8, 8, RC_PALETTE, 256, 20}, {4, 4, 0, 0, 0}};
     for (const Case& c : cases) {
         use_screen(320, 200, c.depth);
         HDC dc = GetDC(0);
@@ -80,4 +80,15 @@ TEST_F(GdiTest, DeviceCapsFollowTheScreenDepth) {
         EXPECT_EQ(GetDeviceCaps(dc, NUMRESERVED), c.reserved);
         ReleaseDC(0, dc);
     }
+}
+
+TEST_F(GdiTest, DeletingStockObjectsIsHarmlessEvenWhileSelected) {
+    HDC dc = GetDC(0);
+    size_t before = problems();
+    for (int index : {BLACK_PEN, WHITE_BRUSH, SYSTEM_FONT, DEFAULT_PALETTE}) EXPECT_TRUE(DeleteObject(GetStockObject(index)));
+    EXPECT_EQ(problems(), before);
+    RECT r{0, 0, 2, 2};
+    EXPECT_EQ(FillRect(dc, &r, (HBRUSH)GetStockObject(WHITE_BRUSH)), 1);
+    EXPECT_EQ(screen_rgb(1, 1), 0xFFFFFFu);
+    ReleaseDC(0, dc);
 }

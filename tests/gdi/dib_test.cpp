@@ -123,3 +123,45 @@ TEST_F(GdiTest, HostileDibHeadersAreRefused) {
     }
     ReleaseDC(0, screen);
 }
+
+TEST_F(GdiTest, DibsMapToTheFixedColoursAndRgb565OfShallowerScreens) {
+    struct Case { int depth; uint32_t asked, shown; };
+    const Case cases[] = {
+        {4, 0xF00010, 0xFF0000}, {4, 0x7F7F7F, 0x808080}, {4, 0x101010, 0x000000},
+        {16, 0xFF0000, 0xFF0000}, {16, 0x0000FF, 0x0000FF}, {16, 0x808080, 0x838183},
+    };
+    for (const Case& c : cases) {
+        use_screen(16, 16, c.depth);
+        HDC screen = GetDC(0);
+        for (int bits : {8, 24}) {
+            std::vector<uint8_t> rows = bits == 8 ? std::vector<uint8_t>{0, 0, 0, 0}
+                                                  : std::vector<uint8_t>{uint8_t(c.asked), uint8_t(c.asked >> 8), uint8_t(c.asked >> 16), 0};
+            std::vector<uint32_t> table = bits == 8 ? std::vector<uint32_t>{c.asked} : std::vector<uint32_t>{};
+            HBITMAP bitmap = from_dib(screen, packed_dib(1, 1, bits, BI_RGB, table, rows), table.size());
+            ASSERT_NE(bitmap, 0);
+            show(bitmap, 1, 1);
+            EXPECT_EQ(screen_rgb(0, 0), c.shown) << c.depth << " bits from " << bits << ": " << std::hex << c.asked;
+            DeleteObject(bitmap);
+        }
+        ReleaseDC(0, screen);
+    }
+}
+
+TEST_F(GdiTest, LoadBitmapConvertsAPackedDibResource) {
+    static std::vector<uint8_t> dib = packed_dib(2, 1, 8, BI_RGB, {kRed, kBlue}, {1, 0, 0, 0});
+    static const BinaryResource bitmaps[] = {{{140, nullptr}, dib.data(), static_cast<DWORD>(dib.size())}};
+    static const ModuleResources module{"BITMAPTEST", "", nullptr, 0, nullptr, 0, bitmaps, 1, nullptr, 0};
+    HINSTANCE instance = RegisterModuleResources(&module);
+    HBITMAP bitmap = LoadBitmap(instance, MAKEINTRESOURCE(140));
+    ASSERT_NE(bitmap, 0);
+    show(bitmap, 2, 1);
+    EXPECT_EQ(screen_rgb(0, 0), kBlue);
+    EXPECT_EQ(screen_rgb(1, 0), kRed);
+    DeleteObject(bitmap);
+    EXPECT_EQ(LoadBitmap(instance, "#141"), 0);
+    // A resource cut short inside its rows is refused, never read past.
+    static std::vector<uint8_t> cut(dib.begin(), dib.end() - 2);
+    static const BinaryResource short_bitmaps[] = {{{7, nullptr}, cut.data(), static_cast<DWORD>(cut.size())}};
+    static const ModuleResources short_module{"SHORTTEST", "", nullptr, 0, nullptr, 0, short_bitmaps, 1, nullptr, 0};
+    EXPECT_EQ(LoadBitmap(RegisterModuleResources(&short_module), MAKEINTRESOURCE(7)), 0);
+}

@@ -10,6 +10,7 @@
 #include "api.h"
 #include "core/handles.h"
 #include "display/screen.h"
+#include "dib_builder.h"
 
 class GdiTest : public ::testing::Test {
 protected:
@@ -30,28 +31,10 @@ protected:
 
 public:
 
-    // A packed DIB: header, colour table, rows as given (already padded).
     static std::vector<uint8_t> packed_dib(int width, int height, int bits, uint32_t compression,
                                            const std::vector<uint32_t>& colours,
                                            const std::vector<uint8_t>& rows, uint32_t colours_used = 0) {
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof header;
-        header.biWidth = width;
-        header.biHeight = height;
-        header.biPlanes = 1;
-        header.biBitCount = static_cast<WORD>(bits);
-        header.biCompression = compression;
-        header.biSizeImage = static_cast<DWORD>(rows.size());
-        header.biClrUsed = colours_used;
-        std::vector<uint8_t> dib(sizeof header + colours.size() * 4 + rows.size());
-        std::memcpy(dib.data(), &header, sizeof header);
-        for (size_t i = 0; i < colours.size(); ++i) {
-            uint32_t c = colours[i];  // 0x00RRGGBB
-            uint8_t quad[4] = {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16), 0};
-            std::memcpy(dib.data() + sizeof header + 4 * i, quad, 4);
-        }
-        std::memcpy(dib.data() + sizeof header + colours.size() * 4, rows.data(), rows.size());
-        return dib;
+        return glim::testing::build_packed_dib(width, height, bits, compression, colours, rows, colours_used);
     }
     // CreateDIBitmap on a packed DIB, as a program passes it.
     static HBITMAP from_dib(HDC dc, const std::vector<uint8_t>& dib, size_t colour_count) {

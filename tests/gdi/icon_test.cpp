@@ -20,6 +20,8 @@ TEST_F(GdiTest, SystemIconsDrawOnlyTheirOpaquePixels) {
         {IDI_EXCLAMATION, {0xFFFF00, 0x000000}},
         {IDI_HAND, {0xFF0000, 0xFFFFFF}},
         {IDI_APPLICATION, {0xFFFFFF, 0x000080}},
+        {IDI_QUESTION, {0x0000FF, 0xFFFFFF}},
+        {IDI_ASTERISK, {0x0000FF, 0xFFFFFF}},
     };
     HDC dc = GetDC(0);
     for (const Case& c : cases) {

@@ -155,3 +155,22 @@ TEST_F(TextTest, MonochromeGlyphsOnAPaletteDisplayUseOnlyTheTextColour) {
     EXPECT_GT(red, 20);
     ReleaseDC(0, dc);
 }
+
+TEST_F(TextTest, MnemonicsAreUnderlinedUnlessPrefixesAreOff) {
+    HDC dc = GetDC(0);
+    SetTextColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, TRANSPARENT);
+    struct Case { const char* text; UINT format; bool underlined; };
+    const Case cases[] = {{"File", 0, false}, {"&File", 0, true}, {"&&File", 0, false}, {"&File", DT_NOPREFIX, false}};
+    int plain_bottom = -1;
+    for (const Case& c : cases) {
+        RECT all{0, 0, 320, 120};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        RECT r{10, 10, 300, 60};
+        DrawText(dc, c.text, -1, &r, c.format | DT_SINGLELINE);
+        RECT box = ink(0);
+        if (plain_bottom < 0) plain_bottom = box.bottom;
+        EXPECT_EQ(box.bottom > plain_bottom, c.underlined) << c.text;
+    }
+    ReleaseDC(0, dc);
+}

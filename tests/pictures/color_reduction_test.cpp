@@ -177,7 +177,7 @@ TEST_F(ReductionTest, ErrorsSpreadInTheFloydSteinbergPattern) {
             else p[0] = p[1] = p[2] = 128;
         });
         // The red pixel is not mapped yet: NearestEntry finds box 0 for it.
-        std::vector<uint16_t> map(32768, 0);
+        std::vector<uint8_t> map(32768, 0);
         map[16 | 16 << 5 | 16 << 10] = 1;
         std::vector<uint8_t> output(Stride8(c.width) * c.height);
         std::vector<uint8_t> before = rows;
@@ -197,10 +197,14 @@ TEST_F(ReductionTest, ErrorsSpreadInTheFloydSteinbergPattern) {
 }
 
 TEST_F(ReductionTest, NearestEntryPrefersTheLowestIndexOnATie) {
-    Palette palette{{10, 10, 10}, {12, 10, 10}, {8, 10, 10}};
-    EXPECT_EQ(NearestEntry(palette.boxes, 11 | 10 << 5 | 10 << 10), 0);
-    EXPECT_EQ(NearestEntry(palette.boxes, 12 | 10 << 5 | 10 << 10), 1);
-    EXPECT_EQ(NearestEntry(palette.boxes, 0), 3) << "box 3 on is (0, 0, 0)";
+    Palette palette{{10, 10, 10}, {12, 10, 10}, {8, 10, 10}, {31, 31, 31}};
+    BoxCentres centres;
+    GatherCentres(palette.boxes, centres);
+    EXPECT_EQ(NearestEntry(centres, 11 | 10 << 5 | 10 << 10), 0);
+    EXPECT_EQ(NearestEntry(centres, 9 | 10 << 5 | 10 << 10), 0);
+    EXPECT_EQ(NearestEntry(centres, 12 | 10 << 5 | 10 << 10), 1);
+    EXPECT_EQ(NearestEntry(centres, 31 | 31 << 5 | 30 << 10), 3);
+    EXPECT_EQ(NearestEntry(centres, 0), 4) << "box 4 on is (0, 0, 0)";
 }
 
 TEST_F(ReductionTest, RefusesPicturesThatAreNotTwentyFourBit) {

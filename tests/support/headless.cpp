@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +25,8 @@
 namespace glim::testing {
 
 namespace {
+
+constexpr int kMessageLimit = 1000000;
 
 display::InputEvent event_of(display::InputEvent::Type type) { return display::InputEvent{type}; }
 
@@ -118,6 +122,10 @@ int HeadlessPlatform::run_frames(int frames) {
     int idle = 0;
     MSG msg;
     while (idle < frames) {
+        if (dispatched > kMessageLimit) {
+            ADD_FAILURE() << "run_frames: the queue never empties (a paint never validated?)";
+            return dispatched;
+        }
         if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 quit_seen_ = true;
@@ -140,6 +148,10 @@ int HeadlessPlatform::dispatch_pending() {
     user::pump_platform(false);
     // A filtered look (the whole range spelled out) never takes an idle turn.
     while (PeekMessage(&msg, 0, 0, 0xFFFF, PM_REMOVE)) {
+        if (dispatched > kMessageLimit) {
+            ADD_FAILURE() << "dispatch_pending: the queue never empties (a paint never validated?)";
+            break;
+        }
         if (msg.message == WM_QUIT) {
             quit_seen_ = true;
             quit_code_ = msg.wParam;
@@ -168,6 +180,15 @@ bool HeadlessPlatform::area_is(const RECT& area, uint32_t rgb) const {
 }
 
 std::vector<core::LiveObject> HeadlessPlatform::live_handles() const { return core::handles().live(); }
+
+void HeadlessPlatform::expect_no_leaks() const {
+    std::string listing;
+    for (const core::LiveObject& object : core::handles().live()) {
+        listing += std::string(core::kind_name(object.kind)) + " " + std::to_string(object.handle) +
+                   " " + object.label + "\n";
+    }
+    if (!listing.empty()) ADD_FAILURE() << "live handles:\n" << listing;
+}
 
 const std::vector<std::string>& HeadlessPlatform::problems() const { return core::handles().problems(); }
 
@@ -245,15 +266,20 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
             kill(child, SIGKILL);
             break;
         }
-        if (options.terminate_after_ms > 0 && !terminated) {
+        if ((options.terminate_after_ms > 0 || !options.terminate_when_file.empty()) && !terminated) {
             auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now() - started).count();
-            if (since >= options.terminate_after_ms) {
+            bool due = options.terminate_when_file.empty()
+                           ? since >= options.terminate_after_ms
+                           : access(options.terminate_when_file.c_str(), F_OK) == 0;
+            if (due) {
                 kill(child, SIGTERM);
                 terminated = true;
                 terminated_at = std::chrono::steady_clock::now();
-            } else {
+            } else if (options.terminate_when_file.empty()) {
                 left = std::min<long long>(left, options.terminate_after_ms - since);
+            } else {
+                left = std::min<long long>(left, 20);
             }
         }
         if (poll(fds, 2, static_cast<int>(std::min<long long>(left, 1000))) < 0) break;
@@ -281,6 +307,7 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
                                                          .count());
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.signalled = WIFSIGNALED(status);
     if (own_prefix) remove_tree(prefix);
     return result;
 }

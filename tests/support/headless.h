@@ -58,6 +58,8 @@ public:
     bool area_is(const RECT& area, uint32_t rgb) const;
 
     std::vector<core::LiveObject> live_handles() const;
+    // A test failure listing every live handle, when there is any (a leak).
+    void expect_no_leaks() const;
     const std::vector<std::string>& problems() const;
 
     const std::string& prefix() const { return prefix_; }
@@ -78,6 +80,7 @@ std::string source_path(const std::string& relative);
 
 struct RunResult {
     int exit_code = -1;  // 128 + signal when killed
+    bool signalled = false;  // ended by a signal rather than by exiting
     std::string out;
     std::string err;
     bool timed_out = false;
@@ -93,6 +96,7 @@ struct RunOptions {
     std::vector<std::string> environment;  // extra NAME=VALUE
     int timeout_seconds = 60;
     int terminate_after_ms = 0;  // > 0: SIGTERM once this long has passed
+    std::string terminate_when_file;  // non-empty: SIGTERM once this file exists
 };
 
 // Runs a binary with GLIM_DISPLAY, GLIM_SCRIPT and GLIM_PREFIX set; waits for it (killing it

@@ -89,7 +89,7 @@ TEST_F(Windows, CreationPassesItsParametersAndDestructionTearsDownChildrenToo) {
     platform.advance(50);
     MSG msg;
     EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0xFFFF, PM_REMOVE));  // timer and message gone
-    EXPECT_TRUE(platform.live_handles().empty());
+    platform.expect_no_leaks();
 }
 
 TEST_F(Windows, UnknownClassOrBadParentFailsCreation) {

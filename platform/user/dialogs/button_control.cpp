@@ -26,7 +26,6 @@ StateMap<ButtonState>& states() {
 }
 
 DWORD kind_of(HWND window) { return (DWORD)GetWindowLong(window, GWL_STYLE) & 0x0F; }
-bool is_push(DWORD kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 bool is_check(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_RADIOBUTTON; }
 
 bool shows_as_default(HWND window) {
@@ -112,6 +111,8 @@ void paint_push(HWND window, HDC dc, const RECT& client) {
     draw_label(window, dc, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE, GetFocus() == window);
 }
 
+void paint_check_square(HWND window, HDC dc, const RECT& square);
+
 void paint_check(HWND window, HDC dc, const RECT& client) {
     ButtonState& state = states().of(window);
     paint::fill(dc, client, background(window, dc));
@@ -119,6 +120,28 @@ void paint_check(HWND window, HDC dc, const RECT& client) {
     int box = std::min(13, height);
     int top = client.top + (height - box) / 2;
     RECT square{client.left, (int16_t)top, (int16_t)(client.left + box), (int16_t)(top + box)};
+    if (kind_of(window) == BS_RADIOBUTTON) {
+        // A round button with a dot when chosen.
+        HGDIOBJ pen = SelectObject(dc, GetStockObject(IsWindowEnabled(window) ? BLACK_PEN : WHITE_PEN));
+        HGDIOBJ brush = SelectObject(dc, state.pressed ? paint::face_brush() : paint::white_brush());
+        Ellipse(dc, square.left, square.top, square.right, square.bottom);
+        if (state.check) {
+            SelectObject(dc, paint::black_brush());
+            Ellipse(dc, square.left + 3, square.top + 3, square.right - 3, square.bottom - 3);
+        }
+        SelectObject(dc, brush);
+        SelectObject(dc, pen);
+    } else {
+        paint_check_square(window, dc, square);
+    }
+    RECT label = client;
+    label.left = (int16_t)(client.left + box + 4);
+    draw_label(window, dc, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetFocus() == window);
+}
+
+void paint_check_square(HWND window, HDC dc, const RECT& square) {
+    ButtonState& state = states().of(window);
+    int box = square.right - square.left;
     paint::fill(dc, square, state.pressed ? paint::face_brush() : paint::white_brush());
     paint::frame(dc, square, IsWindowEnabled(window) ? paint::black_brush() : paint::shadow_brush());
     if (state.check) {
@@ -129,9 +152,6 @@ void paint_check(HWND window, HDC dc, const RECT& client) {
             paint::fill(dc, square.right - 1 - i, square.top + i, square.right - i, square.top + i + 1, mark);
         }
     }
-    RECT label = client;
-    label.left = (int16_t)(client.left + box + 4);
-    draw_label(window, dc, label, DT_LEFT | DT_VCENTER | DT_SINGLELINE, GetFocus() == window);
 }
 
 void paint_group(HWND window, HDC dc, const RECT& client) {

@@ -27,12 +27,13 @@ HWND top_level_of(HWND window) {
 int run_modal(HWND dialog, HWND owner) {
     bool owner_was_enabled = false;
     if (owner && IsWindow(owner)) owner_was_enabled = !EnableWindow(owner, FALSE);
-    ShowWindow(dialog, SW_SHOWNORMAL);
-    if (Dialog* d = find_dialog(dialog)) {
+    // A dialog ended by its own WM_INITDIALOG is never shown.
+    if (Dialog* d = find_dialog(dialog); d && !d->ended) {
+        ShowWindow(dialog, SW_SHOWNORMAL);
         if (d->saved_focus && IsWindow(d->saved_focus) && GetFocus() != d->saved_focus)
             SetFocus(d->saved_focus);
+        UpdateWindow(dialog);
     }
-    UpdateWindow(dialog);
 
     int result = -1;
     bool quit = false;
@@ -82,6 +83,7 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
     const DialogTemplate* dialog_template = glim::kernel::find_dialog(instance, templateName);
     if (!dialog_template) return -1;
     HWND modal_owner = owner ? top_level_of(owner) : 0;
+    if (modal_owner == GetDesktopWindow()) modal_owner = 0;  // the desktop is never disabled
     HWND dialog = create_dialog(instance, *dialog_template, modal_owner, procedure, param);
     if (!dialog) return -1;
     return run_modal(dialog, modal_owner);

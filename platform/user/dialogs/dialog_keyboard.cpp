@@ -53,6 +53,25 @@ HWND next_tab_stop(Dialog& d, HWND from, bool backward) {
     return 0;
 }
 
+// The next control that can take the focus within the group of `from`: a group starts at a
+// control with WS_GROUP and runs to the next one.
+HWND next_in_group(Dialog& d, HWND from, bool backward) {
+    int count = (int)d.controls.size();
+    int at = index_of(d, from);
+    if (at < 0) return 0;
+    int first = at;
+    while (first > 0 && !(style_of(d.controls[first]) & WS_GROUP)) --first;
+    int last = at + 1;
+    while (last < count && !(style_of(d.controls[last]) & WS_GROUP)) ++last;
+    int size = last - first;
+    for (int step = 1; step < size; ++step) {
+        int offset = (at - first + (backward ? size - step : step)) % size;
+        HWND control = d.controls[first + offset];
+        if (can_take_focus(control) && !(dialog_code(control) & kStaticCode)) return control;
+    }
+    return 0;
+}
+
 void focus_control(Dialog& d, HWND control) {
     if (!control || !can_take_focus(control)) return;
     SetFocus(control);
@@ -145,6 +164,11 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
         }
         if (msg->wParam == VK_ESCAPE) {
             send_command(dialog, IDCANCEL);
+            return TRUE;
+        }
+        if (!(code & kWantArrows) && msg->wParam >= VK_LEFT && msg->wParam <= VK_DOWN) {
+            bool backward = msg->wParam == VK_LEFT || msg->wParam == VK_UP;
+            focus_control(*d, next_in_group(*d, GetFocus(), backward));
             return TRUE;
         }
         break;

@@ -74,6 +74,7 @@ HWND top_level_of(HWND window);
 // Keyboard navigation.
 bool can_take_focus(HWND control);
 HWND next_tab_stop(Dialog& dialog, HWND from, bool backward);
+HWND next_in_group(Dialog& dialog, HWND from, bool backward);
 void focus_control(Dialog& dialog, HWND control);
 HWND default_button(Dialog& dialog);
 void press_default_button(Dialog& dialog);

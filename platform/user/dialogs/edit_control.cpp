@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
@@ -31,6 +32,12 @@ struct EditState {
     bool tracking = false;
     HFONT font = 0;
     ScrollModel bar;
+    // The wrapped lines of the last layout and what they were made from.
+    std::shared_ptr<const EditLayout> layout;
+    unsigned text_version = 0;
+    unsigned layout_version = ~0u;
+    int layout_width = -1, layout_height = -1;
+    HFONT layout_font = 0;
 };
 
 StateMap<EditState>& states() {
@@ -89,10 +96,21 @@ void update_bar(HWND window, EditState& s, const EditLayout& layout) {
     s.bar.position = s.top_line;
 }
 
-EditLayout layout_of(HWND window, EditState& s) {
+// Laid out again only when the text, the font or the size changed: a long help text would
+// otherwise be wrapped on every key and every paint.
+const EditLayout& layout_of(HWND window, EditState& s) {
     RECT area = text_area(window);
-    return EditLayout(s.font, shown_text(window, s), area.right - area.left,
-                      area.bottom - area.top, is_multiline(window));
+    int width = area.right - area.left, height = area.bottom - area.top;
+    if (!s.layout || s.layout_version != s.text_version || s.layout_width != width ||
+        s.layout_height != height || s.layout_font != s.font) {
+        s.layout = std::make_shared<EditLayout>(s.font, shown_text(window, s), width, height,
+                                                is_multiline(window));
+        s.layout_version = s.text_version;
+        s.layout_width = width;
+        s.layout_height = height;
+        s.layout_font = s.font;
+    }
+    return *s.layout;
 }
 
 // Scrolls a single-line field so that the caret is in view.
@@ -109,6 +127,7 @@ void keep_caret_visible(HWND window, EditState& s) {
 }
 
 void changed(HWND window, EditState& s) {
+    ++s.text_version;
     keep_caret_visible(window, s);
     InvalidateRect(window, nullptr, FALSE);
     notify_parent(window, EN_CHANGE);
@@ -154,7 +173,7 @@ void type_character(HWND window, EditState& s, char c) {
 }
 
 void scroll_lines(HWND window, EditState& s, int top) {
-    EditLayout layout = layout_of(window, s);
+    const EditLayout& layout = layout_of(window, s);
     int last_top = std::max(0, layout.line_count() - layout.visible_lines());
     int clamped = std::clamp(top, 0, last_top);
     if (clamped == s.top_line) return;
@@ -163,7 +182,7 @@ void scroll_lines(HWND window, EditState& s, int top) {
 }
 
 void multiline_key(HWND window, EditState& s, WPARAM key) {
-    EditLayout layout = layout_of(window, s);
+    const EditLayout& layout = layout_of(window, s);
     int page = std::max(1, layout.visible_lines() - 1);
     switch (key) {
     case VK_UP: scroll_lines(window, s, s.top_line - 1); break;
@@ -242,7 +261,7 @@ void mouse_down(HWND window, EditState& s, LPARAM point) {
 }
 
 void vertical_scroll(HWND window, EditState& s, int code, int position) {
-    EditLayout layout = layout_of(window, s);
+    const EditLayout& layout = layout_of(window, s);
     int page = std::max(1, layout.visible_lines() - 1);
     switch (code) {
     case SB_LINEUP: scroll_lines(window, s, s.top_line - 1); break;
@@ -273,7 +292,7 @@ void paint_edit(HWND window, HDC dc) {
 
     HFONT former = paint::use_font(dc, s.font);
     RECT area = text_area(window);
-    EditLayout layout = layout_of(window, s);
+    const EditLayout& layout = layout_of(window, s);
     update_bar(window, s, layout);
     std::string shown = shown_text(window, s);
     int line_height = layout.line_height();

@@ -1,6 +1,7 @@
 #include "user/dialogs/edit_layout.h"
 
 #include <algorithm>
+#include <array>
 
 #include "user/dialogs/control_paint.h"
 
@@ -8,26 +9,33 @@ namespace glim::user::dialogs {
 
 namespace {
 
-// Widths measured on one screen DC with the field's font selected.
+// Widths measured on one screen DC with the field's font selected, each character once.
 class Measure {
 public:
-    explicit Measure(HFONT font) : dc_(GetDC(0)) { former_ = paint::use_font(dc_, font); }
+    explicit Measure(HFONT font) : dc_(GetDC(0)) {
+        former_ = paint::use_font(dc_, font);
+        widths_.fill(-1);
+    }
     ~Measure() {
         SelectObject(dc_, former_);
         ReleaseDC(0, dc_);
     }
-    int width(const std::string& text, int start, int length) const {
-        if (length <= 0) return 0;
-        return LOWORD(GetTextExtent(dc_, text.c_str() + start, length));
+    int character_width(unsigned char c) {
+        if (widths_[c] < 0) {
+            char one = (char)c;
+            widths_[c] = LOWORD(GetTextExtent(dc_, &one, 1));
+        }
+        return widths_[c];
     }
 
 private:
     HDC dc_;
     HFONT former_;
+    std::array<int, 256> widths_;
 };
 
 // Wraps one paragraph (no line ends inside) into lines no wider than `width`.
-void wrap(const Measure& measure, const std::string& text, int start, int end, int width,
+void wrap(Measure& measure, const std::string& text, int start, int end, int width,
           std::vector<EditLayout::Line>& lines) {
     if (start == end) {
         lines.push_back({start, 0});
@@ -35,7 +43,13 @@ void wrap(const Measure& measure, const std::string& text, int start, int end, i
     }
     while (start < end) {
         int fit = start;  // the longest prefix that fits, at least one character
-        while (fit < end && measure.width(text, start, fit + 1 - start) <= width) ++fit;
+        int used = 0;
+        while (fit < end) {
+            int next = used + measure.character_width((unsigned char)text[(size_t)fit]);
+            if (next > width) break;
+            used = next;
+            ++fit;
+        }
         if (fit == start) fit = start + 1;
         if (fit < end) {
             // Break after the last blank within the fitting part, when there is one.

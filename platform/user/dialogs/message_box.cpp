@@ -151,6 +151,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
                        (int)items.size()};
 
     HWND modal_owner = owner ? top_level_of(owner) : 0;
+    if (modal_owner == GetDesktopWindow()) modal_owner = 0;
     pending_box = &info;
     HWND dialog = create_dialog(0, box, modal_owner, box_procedure, 0);
     pending_box = nullptr;

@@ -1,0 +1,3 @@
+#include "setup/setup_dialog.h"
+
+void RunSetup(HWND owner) {}

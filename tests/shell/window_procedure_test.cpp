@@ -1,0 +1,272 @@
+// The saver window on a headless screen: what ends the show and what does not, and what
+// its destruction leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/presentation.h"
+#include "engine/show_state.h"
+#include "pictures/picture.h"
+#include "setup/messages.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "platform/kernel/paths.h"
+#include "resources/resource_ids.h"
+#include "tests/support/headless.h"
+
+namespace {
+
+using glim::testing::HeadlessPlatform;
+
+const uint32_t kBackgroundPixel = 0x033AFF;  // red 3, green 58, blue 255
+const int kWidth = 320, kHeight = 200;
+
+// A shown saver window as program entry makes it, with the cursor resting at 100,100.
+class SaverRun {
+public:
+    explicit SaverRun(const char* vals) : platform(kWidth, kHeight, 24) {
+        WritePrivateProfileString("Glimmerframes", "Vals", vals, "CONTROL.INI");
+        gShell = ShellState{};
+        gShell.instance = RegisterModuleResources(&kModuleResources);
+        ReadBackgroundColour();
+        gShell.backgroundBrush = CreateSolidBrush(BackgroundColour());
+        WNDCLASS windowClass = {};
+        windowClass.style = CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = MAINWNDPROC;
+        windowClass.hInstance = gShell.instance;
+        windowClass.hbrBackground = gShell.backgroundBrush;
+        windowClass.lpszClassName = "Glimmerframes";
+        registered = RegisterClass(&windowClass);
+        gShell.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+        gShell.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        window = CreateWindow("Glimmerframes", "Glimmerframes", WS_POPUP, 0, 0,
+                              gShell.screenWidth, gShell.screenHeight, 0, 0, gShell.instance,
+                              nullptr);
+        platform.move(100, 100);
+        platform.dispatch_pending();
+        GetCursorPos(&gShell.referencePoint);
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        ShowWindow(window, SW_SHOWNORMAL);
+        UpdateWindow(window);
+        platform.run_frames(1);
+    }
+    ~SaverRun() {
+        if (IsWindow(window)) DestroyWindow(window);
+        UnregisterClass("Glimmerframes", gShell.instance);
+    }
+    bool Ended() {
+        platform.run_frames(2);
+        return platform.quit_seen();
+    }
+    bool WholeScreenIsBackground() const {
+        return platform.area_is(RECT{0, 0, kWidth, kHeight}, kBackgroundPixel);
+    }
+
+    HeadlessPlatform platform;
+    BOOL registered = FALSE;
+    HWND window = 0;
+};
+
+TEST(SaverWindow, ShowsTheBackgroundAndHidesTheCursor) {
+    SaverRun run("[7,3,4,0]");
+    ASSERT_TRUE(run.registered);
+    ASSERT_NE(run.window, 0);
+    EXPECT_EQ(gSettings.mode, 7);
+    EXPECT_TRUE(run.WholeScreenIsBackground());
+    EXPECT_EQ(GetActiveWindow(), run.window);
+    EXPECT_EQ(SetCursor(0), 0);  // WM_CREATE hid it
+    EXPECT_FALSE(run.Ended());
+}
+
+TEST(SaverWindow, SmallMovesFromTheReferencePointDoNothing) {
+    const struct {
+        std::vector<POINT> moves;
+        size_t endsAt;  // 1-based index of the move that ends the show; 0 for none
+    } cases[] = {
+        {{{102, 102}}, 0},
+        {{{98, 98}, {102, 98}, {98, 102}}, 0},
+        {{{103, 100}}, 1},
+        {{{100, 103}}, 1},
+        {{{97, 100}}, 1},
+        {{{100, 97}}, 1},
+        {{{103, 103}}, 1},
+        {{{101, 100}, {102, 100}, {103, 100}}, 3},  // the reference does not follow the mouse
+    };
+    for (const auto& c : cases) {
+        SaverRun run("[7,3,4,0]");
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            run.platform.move(c.moves[i].x, c.moves[i].y);
+            ASSERT_EQ(run.Ended(), i + 1 == c.endsAt)
+                << "move " << i + 1 << " to " << c.moves[i].x << "," << c.moves[i].y;
+        }
+    }
+}
+
+// What each kind of input does to an unprotected show and to a protected one, which does
+// not end without the password.
+TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
+    const struct {
+        const char* what;
+        std::function<void(HeadlessPlatform&)> input;
+        bool endsUnprotected;
+    } cases[] = {
+        {"key", [](HeadlessPlatform& p) { p.key('A'); }, true},
+        {"alt key", [](HeadlessPlatform& p) { p.key(VK_MENU); }, true},
+        {"left button", [](HeadlessPlatform& p) { p.click(100, 100); }, true},
+        {"right button",
+         [](HeadlessPlatform& p) { p.click(100, 100, glim::display::MouseButton::Right); }, true},
+        {"middle button",
+         [](HeadlessPlatform& p) { p.click(100, 100, glim::display::MouseButton::Middle); },
+         true},
+        {"close request from the desktop",
+         [](HeadlessPlatform& p) {
+             p.send(glim::display::InputEvent{glim::display::InputEvent::Type::CloseRequest});
+         },
+         true},
+        {"monitor power first", [](HeadlessPlatform& p) { p.syscommand(SC_MONITORPOWER); },
+         false},
+        {"screen saver, then monitor power",
+         [](HeadlessPlatform& p) {
+             p.syscommand(SC_SCREENSAVE);
+             p.syscommand(SC_MONITORPOWER + 2);  // the low four bits do not count
+         },
+         true},
+        {"screen saver again", [](HeadlessPlatform& p) { p.syscommand(SC_SCREENSAVE); }, false},
+        {"minimize", [](HeadlessPlatform& p) { p.syscommand(SC_MINIMIZE); }, false},
+    };
+    for (const auto& c : cases) {
+        for (bool isProtected : {false, true}) {
+            SaverRun run(isProtected ? "[7,3,4,1]" : "[7,3,4,0]");
+            c.input(run.platform);
+            bool ended = run.Ended();
+            EXPECT_EQ(ended, c.endsUnprotected && !isProtected)
+                << c.what << (isProtected ? ", protected" : "");
+            if (ended) continue;
+            EXPECT_TRUE(IsWindowVisible(run.window)) << c.what;
+            EXPECT_TRUE(run.WholeScreenIsBackground()) << c.what;
+        }
+    }
+}
+
+TEST(SaverWindow, EndingTheShowClearsTheScreenBeforeTheWindowCloses) {
+    SaverRun run("[7,3,4,0]");
+    HDC dc = GetDC(run.window);
+    PatBlt(dc, 0, 0, kWidth, kHeight, BLACKNESS);  // as a picture would cover it
+    ReleaseDC(run.window, dc);
+    ASSERT_EQ(run.platform.pixel(10, 10), 0u);
+    SendMessage(run.window, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(run.WholeScreenIsBackground());
+    EXPECT_TRUE(IsWindow(run.window));  // WM_CLOSE is only posted
+    EXPECT_TRUE(run.Ended());
+    EXPECT_EQ(run.platform.quit_code(), 0);
+}
+
+TEST(SaverWindow, AProtectedShowMeasuresFromWhereTheCursorWasAfterThePrompt) {
+    SaverRun run("[7,3,4,1]");
+    run.platform.move(110, 100);  // activity: the prompt refuses, the reference moves here
+    ASSERT_FALSE(run.Ended());
+    EXPECT_EQ(gShell.referencePoint.x, 110);
+    EXPECT_EQ(gShell.referencePoint.y, 100);
+    EXPECT_EQ(SetCursor(0), 0);
+    run.platform.move(112, 102);
+    EXPECT_FALSE(run.Ended());
+    EXPECT_EQ(gShell.referencePoint.x, 110);
+}
+
+TEST(SaverWindow, TimerOneHundredSetsTheFlag) {
+    SaverRun run("[6,1,4,0]");
+    SetTimer(run.window, 7, 10, nullptr);
+    run.platform.advance(20);
+    run.platform.run_frames(2);
+    EXPECT_EQ(gShell.timerFired, 0);
+    SetTimer(run.window, 100, 10, nullptr);
+    run.platform.advance(20);
+    run.platform.run_frames(2);
+    EXPECT_EQ(gShell.timerFired, 1);
+    KillTimer(run.window, 7);
+}
+
+TEST(SaverWindow, DestroyingTheWindowReleasesWhatTheShowHolds) {
+    SaverRun run("[7,3,4,0]");
+    HDC screen = GetDC(run.window);
+    gPresentation.palette = 0;
+    gPresentation.screenBitmaps[0] = CreateCompatibleBitmap(screen, 8, 8);
+    gPresentation.screenBitmaps[1] = CreateCompatibleBitmap(screen, 4, 4);
+    ReleaseDC(run.window, screen);
+    gPicture.block = GlobalAlloc(GMEM_MOVEABLE, 64);
+    gPicture.header = static_cast<uint8_t*>(GlobalLock(gPicture.block));
+    SetTimer(run.window, 100, 1000, nullptr);
+
+    DestroyWindow(run.window);
+    run.platform.run_frames(1);
+    EXPECT_TRUE(run.platform.quit_seen());
+    EXPECT_EQ(run.platform.quit_code(), 0);
+    EXPECT_EQ(gShell.backgroundBrush, 0);
+    EXPECT_EQ(gPresentation.screenBitmaps[0], 0);
+    EXPECT_EQ(gPicture.block, 0);
+    UnregisterClass("Glimmerframes", gShell.instance);
+    std::string left;
+    for (const auto& object : run.platform.live_handles()) left += object.label + " ";
+    EXPECT_EQ(left, "");
+    EXPECT_TRUE(run.platform.problems().empty());
+}
+
+// A dialog owned by the saver window counts the moves the window posts to it at 5,5 of its
+// frame, one after each step of the show, and ends after three of them or after its timer.
+int gMovesSeen = 0;
+
+BOOL IDLEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    RECT frame;
+    switch (message) {
+    case WM_INITDIALOG:
+        SetTimer(dialog, 1, 500, nullptr);
+        return TRUE;
+    case WM_MOUSEMOVE:
+        GetWindowRect(dialog, &frame);
+        if (LOWORD(lParam) == frame.left + 5 && HIWORD(lParam) == frame.top + 5) ++gMovesSeen;
+        if (gMovesSeen == 3) EndDialog(dialog, 0);
+        return TRUE;
+    case WM_TIMER:
+        KillTimer(dialog, 1);
+        EndDialog(dialog, 0);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+TEST(SaverWindow, TheShowGoesOnBehindADialogExceptInModesSixAndSeven) {
+    const struct {
+        const char* vals;
+        int16_t setupMode;
+        uint16_t error;
+        bool steps;
+    } cases[] = {
+        {"[3,1,1,0]", 0, kErrorNone, true},
+        {"[1,5,1,0]", 0, kErrorNone, true},
+        {"[6,1,1,0]", 0, kErrorNone, false},
+        {"[7,1,1,0]", 0, kErrorNone, false},
+        {"[3,1,1,0]", 1, kErrorNone, false},           // not in setup
+        {"[3,1,1,0]", 0, kErrorCreateFailed, false},   // nor once an error waits
+    };
+    for (const auto& c : cases) {
+        SaverRun run(c.vals);
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
+                                   glim::kernel::windows_directory_host() + "/STILL.BMP");
+        WritePrivateProfileString("Glimmerframes", "Bmp", "C:\\WINDOWS\\STILL.BMP", "CONTROL.INI");
+        gShell.setupMode = c.setupMode;
+        ErrorState = c.error;
+        gMovesSeen = 0;
+        gShow = ShowState{};
+        DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogMessage), run.window, IDLEDLGPROC);
+        EXPECT_EQ(gMovesSeen, c.steps ? 3 : 0) << c.vals << " setup " << c.setupMode;
+        EXPECT_EQ(gShow.started != 0, c.steps) << c.vals;  // the mode took its first step
+        EXPECT_TRUE(run.platform.problems().empty()) << c.vals;
+        ErrorState = kErrorNone;
+    }
+}
+
+}  // namespace
