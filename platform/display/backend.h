@@ -27,6 +27,8 @@ public:
     // Lets time pass until `deadline_ms` on the platform clock, returning early when input
     // (or a scripted event) arrives.
     virtual void wait_until(uint32_t deadline_ms) = 0;
+    // Where the real pointer stands over the display, when the backend can tell.
+    virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.
     virtual void show_cursor(bool shown) = 0;
     virtual void close() = 0;

@@ -13,6 +13,7 @@
 #include "headless_backend.h"
 #include "screen.h"
 #include "sdl_backend.h"
+#include "user/input.h"
 #include "user/pacing.h"
 
 namespace glim::display {
@@ -82,6 +83,8 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
         headless->set_script(std::move(script));
     }
     install_backend(std::move(backend));
+    // GetCursorPos tells where the pointer is from the start, as the show's reference.
+    if (int x = 0, y = 0; display::backend().pointer_position(x, y)) user::place_cursor(x, y);
     user::reset_pacing();
     install_signal_handlers();
     return true;

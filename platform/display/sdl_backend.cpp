@@ -69,6 +69,19 @@ public:
         return true;
     }
 
+    // The pointer need not move for us to know where it is: a window that opens under it
+    // only reports it with its first motion event.
+    bool pointer_position(int& x, int& y) override {
+        if (!window_) return false;
+        SDL_PumpEvents();
+        int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
+        SDL_GetGlobalMouseState(&global_x, &global_y);
+        SDL_GetWindowPosition(window_, &window_x, &window_y);
+        x = global_x - window_x;
+        y = global_y - window_y;
+        return true;
+    }
+
     void present(const Screen& screen) override {
         if (!texture_ || screen.width() != width_ || screen.height() != height_) return;
         screen.to_rgb(pixels_.data());

@@ -186,6 +186,10 @@ void deliver_input(const display::InputEvent& event) {
 }
 
 POINT cursor_position() { return point(state().x, state().y); }
+void place_cursor(int x, int y) {
+    state().x = x;
+    state().y = y;
+}
 bool key_down(int key) { return (state().keys[key & 0xFF] & 0x80) != 0; }
 bool key_toggled(int key) { return (state().keys[key & 0xFF] & 0x01) != 0; }
 

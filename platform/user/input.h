@@ -11,6 +11,8 @@ namespace glim::user {
 void deliver_input(const display::InputEvent& event);
 
 POINT cursor_position();
+// Where the pointer already stands at start, taken in without a message.
+void place_cursor(int x, int y);
 bool key_down(int virtual_key);
 bool key_toggled(int virtual_key);
 
