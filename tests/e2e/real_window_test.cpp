@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -87,7 +88,11 @@ TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
     demo.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY="};
     demo.timeout_seconds = 30;
     RunResult demo_run;
-    std::thread running([&] { demo_run = run_program(build_path("glimdemo"), demo); });
+    std::atomic<bool> demo_ended{false};
+    std::thread running([&] {
+        demo_run = run_program(build_path("glimdemo"), demo);
+        demo_ended = true;
+    });
 
     RunOptions x_client;
     x_client.environment = {"DISPLAY=" + server.display()};
@@ -120,18 +125,18 @@ TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
 
     // Focus the window (there is no window manager) and type into it.
     RunOptions send = x_client;
-    send.arguments = {"search", "--sync", "--name", "^Glimmerframes$", "windowfocus", "--sync", "key", "a"};
+    send.arguments = {"search", "--sync", "--name", "^Glimmerframes$", "windowfocus", "key", "a"};
     RunResult sent;
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // Until the key lands: the demo ends at its first key, whatever xdotool says of it.
+    for (int attempt = 0; attempt < 5 && !demo_ended; ++attempt) {
         sent = run_program(xdotool, send);
-        if (sent.exit_code == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        for (int i = 0; i < 20 && !demo_ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     running.join();
-    EXPECT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_FALSE(demo_run.timed_out) << demo_run.err;
     EXPECT_EQ(demo_run.exit_code, 0) << demo_run.err;
-    EXPECT_NE(demo_run.out.find("WM_KEYDOWN 0x41"), std::string::npos) << demo_run.out << demo_run.err;
+    EXPECT_NE(demo_run.out.find("WM_KEYDOWN 0x41"), std::string::npos)
+        << demo_run.out << demo_run.err << "\nxdotool: " << sent.err;
 }
 
 }  // namespace
