@@ -102,6 +102,40 @@ TEST_F(ShowTest, PictureAtTheRootKeepsTheRootAsDirectory) {
     EXPECT_EQ(Pixel(320, 240), 0x808000u);
 }
 
+TEST_F(ShowTest, AJpegPictureShowsTheLogoInTheMiddleFirst) {
+    // Mode 10 draws nothing itself, so only the preparation's logo is on screen.
+    Picture24("PICS/ROSE.JPG", 8, 8, Olive);
+    Settings(10, 3, 0, "C:\\PICS\\ROSE.JPG");
+    Steps(2);
+    EXPECT_TRUE(gLog.messageTexts.empty());
+    EXPECT_STREQ(gFileList.pattern, "*.JPG");
+    int logo = 0;
+    for (int y = 206; y < 206 + 67; ++y)
+        for (int x = 287; x < 287 + 66; ++x) logo += Pixel(x, y) != kBackgroundRgb;
+    EXPECT_GT(logo, 66 * 67 / 4);
+    EXPECT_TRUE(AreaIs(0, 0, 640, 206, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(0, 206 + 67, 640, 480, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(0, 206, 287, 206 + 67, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(287 + 66, 206, 640, 206 + 67, kBackgroundRgb));
+}
+
+TEST_F(ShowTest, AKeyEndsTheShowWithOnlyTheBackgroundOnScreen) {
+    Stop();
+    Start(640, 480, 24, MAINWNDPROC);
+    Picture24("PICS/ROSE.BMP", 200, 100, Olive);
+    Settings(3, 3, 0, "C:\\PICS\\ROSE.BMP");
+    Steps(3);
+    ASSERT_EQ(Pixel(320, 240), 0x808000u);
+    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
+    // Cleared before the window closes, and no message on the way.
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
+    EXPECT_TRUE(gLog.messageTexts.empty());
+    Pump();
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(gLog.quitCode, 0);
+}
+
 TEST_F(ShowTest, InterruptedLoadLeadsToThePromptOnlyWhenProtected) {
     for (int flags : {1, 0}) {
         SCOPED_TRACE(flags);
