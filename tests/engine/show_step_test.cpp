@@ -102,6 +102,31 @@ TEST_F(ShowTest, PictureAtTheRootKeepsTheRootAsDirectory) {
     EXPECT_EQ(Pixel(320, 240), 0x808000u);
 }
 
+TEST_F(ShowTest, HandWrittenPathsWithoutDirectoryOrExtensionAreSafe) {
+    struct Case {
+        const char* bmp;
+        const char* named;  // in message 1601, or null when the picture shows
+    };
+    // A bare name is looked for in the current directory, the root of C:.
+    const Case cases[] = {{"ROSE.BMP", nullptr}, {"C:ROSE", "C:ROSE"}, {"X", "X"}, {"", ""},
+                          {"C:\\", ""}, {"\\\\", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bmp);
+        Stop();
+        Start(640, 480, 24);
+        Picture24("ROSE.BMP", 20, 10, Olive);
+        Settings(3, 3, 0, c.bmp);
+        Steps(2);
+        if (c.named) {
+            ASSERT_EQ(gLog.messageTexts.size(), 1u);
+            EXPECT_EQ(gLog.messageTexts[0], CantRead(c.named));
+        } else {
+            EXPECT_TRUE(gLog.messageTexts.empty());
+            EXPECT_EQ(Pixel(320, 240), 0x808000u);
+        }
+    }
+}
+
 TEST_F(ShowTest, AJpegPictureShowsTheLogoInTheMiddleFirst) {
     // Mode 10 draws nothing itself, so only the preparation's logo is on screen.
     Picture24("PICS/ROSE.JPG", 8, 8, Olive);
