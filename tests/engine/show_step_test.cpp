@@ -189,19 +189,23 @@ TEST_F(ShowTest, InterruptedLoadLeadsToThePromptOnlyWhenProtected) {
 }
 
 TEST_F(ShowTest, ModesZeroAndTenKeepTheBackground) {
+    enum File { kGood, kCorrupt, kMissing };
     struct Case {
         int mode;
-        bool corrupt;
+        File file;
         size_t messages;
     };
-    // Only mode 0 loads the picture at the first step, so only there a bad file shows.
-    const Case cases[] = {{0, false, 0}, {10, false, 0}, {0, true, 1}, {10, true, 0}};
+    // Every mode looks for the chosen file, but only mode 0 also loads it at the first step,
+    // so only there a bad file shows.
+    const Case cases[] = {{0, kGood, 0},    {10, kGood, 0},    {0, kCorrupt, 1},
+                          {10, kCorrupt, 0}, {0, kMissing, 1}, {10, kMissing, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.corrupt ? " corrupt" : ""));
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " file " << c.file);
         Stop();
         Start(640, 480, 24);
         Picture24("PICS/ROSE.BMP", 200, 100, Olive);
-        if (c.corrupt) std::filesystem::resize_file(OnC("PICS/ROSE.BMP"), 300);
+        if (c.file == kCorrupt) std::filesystem::resize_file(OnC("PICS/ROSE.BMP"), 300);
+        if (c.file == kMissing) std::filesystem::remove(OnC("PICS/ROSE.BMP"));
         Settings(c.mode, 3, 0, "C:\\PICS\\ROSE.BMP");
         Steps(5);
         ASSERT_EQ(gLog.messageTexts.size(), c.messages);
