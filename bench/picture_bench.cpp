@@ -154,7 +154,52 @@ void BenchLoad() {
     std::filesystem::remove_all(prefix, ignored);
 }
 
+// GLIMBENCH_FILES=a.bmp:b.bmp: loads of the given pictures, and their reduction when they
+// are 24-bit, each picture's directory made current through drive Z: (the host's root).
+void BenchGivenFiles() {
+    const char* list = std::getenv("GLIMBENCH_FILES");
+    if (!list || !*list) {
+        std::printf("%-44s (set GLIMBENCH_FILES to a list of pictures, separated by ':')\n", "pictures/files");
+        return;
+    }
+    char prefix[] = "/tmp/glimbench-XXXXXX";
+    if (!mkdtemp(prefix)) std::abort();
+    glim::kernel::set_prefix(prefix);
+    std::string all = list;
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = all.find(':', start);
+        if (end == std::string::npos) end = all.size();
+        std::filesystem::path path = std::filesystem::absolute(all.substr(start, end - start));
+        start = end + 1;
+        std::string directory = "Z:" + path.parent_path().string();
+        for (char& c : directory) c = c == '/' ? '\\' : c;
+        DosSelectDisk('Z' - 'A');
+        std::string name = path.filename().string();
+        if (DosChangeDirectory(directory.c_str()) != DOS_OK || !LoadPicture(&gPicture, name.c_str(), 0)) {
+            std::printf("%-44s cannot be loaded\n", path.c_str());
+            continue;
+        }
+        bool trueColour = reinterpret_cast<const BITMAPINFOHEADER*>(gPicture.header)->biBitCount == 24;
+        ReleasePicture(&gPicture);
+        double load = median_ms(5, [&] {
+            if (LoadPicture(&gPicture, name.c_str(), 0)) ReleasePicture(&gPicture);
+        });
+        std::printf("%-44s load %9.3f ms\n", name.c_str(), load);
+        if (!trueColour) continue;
+        double reduce = median_ms(5, [] { ReduceTo256Colors(); }, [&] {
+            ReleasePicture(&gPicture);
+            LoadPicture(&gPicture, name.c_str(), 0);
+        });
+        ReleasePicture(&gPicture);
+        std::printf("%-44s reduce %7.3f ms\n", name.c_str(), reduce);
+    }
+    std::error_code ignored;
+    std::filesystem::remove(std::string(prefix) + "/dosdevices/z:", ignored);
+    std::filesystem::remove_all(prefix, ignored);
+}
+
 glim::bench::Registrar reduction("pictures/reduce", BenchReduction);
+glim::bench::Registrar given("pictures/files", BenchGivenFiles);
 glim::bench::Registrar load("pictures/load", BenchLoad);
 
 }  // namespace

@@ -23,10 +23,22 @@ struct Centre8 {
     int16_t channel[3];  // blue, green, red of a palette entry, as stored in a pixel
 };
 
-inline uint8_t Lookup(uint8_t* map, const BoxCentres& boxes, uint16_t code) {
+// The nearest-entry search for codes without an entry in the map. Its answer for a code
+// never changes while the pixels are mapped, so a search that gives entry 0 (which the map
+// cannot tell from "not mapped") is remembered here rather than made again.
+struct Nearest {
+    BoxCentres centres;
+    uint64_t searched[kCells / 64] = {};
+};
+
+inline uint8_t Lookup(uint8_t* map, Nearest& nearest, uint16_t code) {
     uint8_t entry = map[code];
-    if (entry == 0) entry = map[code] = static_cast<uint8_t>(NearestEntry(boxes, code));
-    return entry;
+    if (entry != 0) return entry;
+    uint64_t& word = nearest.searched[code >> 6];
+    uint64_t bit = uint64_t(1) << (code & 63);
+    if (word & bit) return 0;
+    word |= bit;
+    return map[code] = static_cast<uint8_t>(NearestEntry(nearest.centres, code));
 }
 
 inline uint16_t CodeOf(const int* bgr) {
@@ -49,7 +61,7 @@ constexpr ClampTable kClamp;
 // next row are carried in registers; every addition is still limited to 0..255 on its own,
 // in the order in which the pattern makes them.
 void MapDiffusingRow(uint8_t* row, uint8_t* above, uint8_t* out, int32_t width, uint8_t* map,
-                     const BoxCentres& boxes, const Centre8* centres) {
+                     Nearest& boxes, const Centre8* centres) {
     int current[3], left[3], middle[3];
     for (int c = 0; c < 3; ++c) current[c] = row[c];
     out[0] = Lookup(map, boxes, CodeOf(current));
@@ -77,7 +89,7 @@ void MapDiffusingRow(uint8_t* row, uint8_t* above, uint8_t* out, int32_t width, 
     }
 }
 
-void MapPlainRow(const uint8_t* row, uint8_t* out, int32_t width, uint8_t* map, const BoxCentres& boxes) {
+void MapPlainRow(const uint8_t* row, uint8_t* out, int32_t width, uint8_t* map, Nearest& boxes) {
     for (int32_t x = 0; x < width; ++x, row += 3) {
         int bgr[3] = {row[0], row[1], row[2]};
         out[x] = Lookup(map, boxes, CodeOf(bgr));
@@ -121,8 +133,8 @@ void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t
 
 void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
                int32_t height, uint8_t* map, const ColorBox* boxes) {
-    BoxCentres nearest;
-    GatherCentres(boxes, nearest);
+    Nearest nearest;
+    GatherCentres(boxes, nearest.centres);
     Centre8 centres[256];
     for (int i = 0; i < 256; ++i) {
         centres[i].channel[0] = static_cast<int16_t>(8 * boxes[i].blueCentre);

@@ -9,7 +9,7 @@
 #include "backend.h"
 #include "core/clock.h"
 #include "core/handles.h"
-#include "display_spec.h"
+#include "display_setting.h"
 #include "headless_backend.h"
 #include "screen.h"
 #include "sdl_backend.h"
@@ -50,32 +50,32 @@ PlatformOptions options_from_environment() {
 }
 
 bool start_platform(const PlatformOptions& options, std::string& error) {
-    DisplaySpec spec;
+    DisplaySetting setting;
     std::string text = options.display;
     if (text.empty()) text = sdl_display_reachable() ? "sdl" : "headless:640x480x24";
-    if (!parse_display_spec(text, spec, error)) return false;
+    if (!parse_display_setting(text, setting, error)) return false;
 
     Script script;
     if (!options.script.empty()) {
-        if (spec.backend != "headless") {
+        if (setting.backend != "headless") {
             error = "GLIM_SCRIPT needs the headless display";
             return false;
         }
         if (!load_script(options.script, script, error)) return false;
     }
 
-    std::unique_ptr<Backend> backend = make_backend(spec.backend);
+    std::unique_ptr<Backend> backend = make_backend(setting.backend);
     if (!backend) {
-        error = "no display backend \"" + spec.backend + "\"";
+        error = "no display backend \"" + setting.backend + "\"";
         return false;
     }
-    if (spec.backend == "headless") core::use_virtual_clock(0);
+    if (setting.backend == "headless") core::use_virtual_clock(0);
     else core::use_real_clock();
-    int width = spec.width, height = spec.height;
-    if (!backend->open(width, height, spec.depth, error)) return false;
-    if (!screen().configure(width, height, spec.depth)) {
+    int width = setting.width, height = setting.height;
+    if (!backend->open(width, height, setting.depth, error)) return false;
+    if (!screen().configure(width, height, setting.depth)) {
         error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) + "x" +
-                std::to_string(spec.depth) + " screen";
+                std::to_string(setting.depth) + " screen";
         backend->close();
         return false;
     }

@@ -290,8 +290,8 @@ int GetDeviceCaps(HDC dc, int index) {
     int depth = dc_depth(*object);
     const auto& screen = glim::display::screen();
     switch (index) {
-    case BITSPIXEL: return depth == 4 ? 1 : depth;  // 16 colours are 4 planes of 1 bit
-    case PLANES: return depth == 4 ? 4 : 1;
+    case BITSPIXEL: return depth;
+    case PLANES: return 1;
     case HORZRES: return screen.width();
     case VERTRES: return screen.height();
     case NUMCOLORS: return depth == 1 ? 2 : depth == 4 ? 16 : depth == 8 ? 20 : -1;

@@ -61,7 +61,7 @@ std::vector<HWND>& pending() {
 }  // namespace
 
 bool has_frame(DWORD style) {
-    return (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
+    return !(style & WS_CHILD) && (style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0;
 }
 
 void frame_changed(HWND window) {

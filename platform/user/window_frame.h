@@ -7,7 +7,8 @@
 
 namespace glim::user {
 
-// Whether the window's style gives it anything outside its client area.
+// Whether the window's style gives it anything outside its client area (top-level windows
+// only: child windows draw their borders themselves).
 bool has_frame(DWORD style);
 // Marks the frame for drawing at the next look at the queue (or UpdateWindow).
 void frame_changed(HWND window);

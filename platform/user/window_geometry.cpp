@@ -14,8 +14,10 @@ namespace {
 constexpr int kCaptionHeight = 20;
 constexpr int kFrameWidth = 4;
 
-// The frame and caption around the client area, as insets.
+// The frame and caption around the client area, as insets. Child windows have none: the
+// controls draw their own borders and scroll bars inside their client area.
 Rect frame_insets(DWORD style) {
+    if (style & WS_CHILD) return {};
     int frame = 0;
     if (style & WS_THICKFRAME) frame = kFrameWidth;
     else if ((style & WS_CAPTION) == WS_CAPTION) frame = 1;

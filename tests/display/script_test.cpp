@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api.h"
-#include "display/display_spec.h"
+#include "display/display_setting.h"
 #include "display/script.h"
 
 using namespace glim::display;
@@ -111,7 +111,7 @@ TEST(Script, AMalformedLineIsAClearErrorNamingTheLine) {
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
 
-TEST(DisplaySpec, ParsesBackendSizeAndDepth) {
+TEST(DisplaySetting, ParsesBackendSizeAndDepth) {
     struct Case {
         const char* text;
         bool ok;
@@ -133,17 +133,17 @@ TEST(DisplaySpec, ParsesBackendSizeAndDepth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        DisplaySpec spec;
+        DisplaySetting setting;
         std::string error;
-        ASSERT_EQ(parse_display_spec(c.text, spec, error), c.ok);
+        ASSERT_EQ(parse_display_setting(c.text, setting, error), c.ok);
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
             continue;
         }
-        EXPECT_EQ(spec.backend, c.backend);
-        EXPECT_EQ(spec.width, c.width);
-        EXPECT_EQ(spec.height, c.height);
-        EXPECT_EQ(spec.depth, c.depth);
+        EXPECT_EQ(setting.backend, c.backend);
+        EXPECT_EQ(setting.width, c.width);
+        EXPECT_EQ(setting.height, c.height);
+        EXPECT_EQ(setting.depth, c.depth);
     }
 }
 

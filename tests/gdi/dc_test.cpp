@@ -67,7 +67,7 @@ TEST_F(GdiTest, BadAndStaleHandlesFailAndAreReported) {
 
 TEST_F(GdiTest, DeviceCapsFollowTheScreenDepth) {
     struct Case { int depth, bits, raster, size_palette, reserved; };
-    const Case cases[] = {{24, 24, 0, 0, 0}, {16, 16, 0, 0, 0}, {8, 8, RC_PALETTE, 256, 20}};
+    const Case cases[] = {{24, 24, 0, 0, 0}, {16, 16, 0, 0, 0}, {8, 8, RC_PALETTE, 256, 20}, {4, 4, 0, 0, 0}};
     for (const Case& c : cases) {
         use_screen(320, 200, c.depth);
         HDC dc = GetDC(0);

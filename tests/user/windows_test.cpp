@@ -285,3 +285,31 @@ TEST_F(Windows, CursorAndSystemMetrics) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Windows, OnlyTopLevelWindowsHaveAFrameChildrenDrawTheirOwnBorders) {
+    struct Case {
+        DWORD style;
+        int client_width;  // of a 100-pixel-wide window
+    };
+    HWND parent = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    const Case cases[] = {
+        {WS_POPUP, 100},
+        {WS_POPUP | WS_BORDER, 98},
+        {WS_POPUP | WS_DLGFRAME, 92},
+        {WS_POPUP | WS_THICKFRAME, 92},
+        {WS_CHILD | WS_BORDER, 100},
+        {WS_CHILD | WS_CAPTION, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        HWND w = make(c.style, 0, 0, 100, 50, (c.style & WS_CHILD) ? parent : 0, 1);
+        RECT client;
+        GetClientRect(w, &client);
+        EXPECT_EQ(client.right, c.client_width);
+        DestroyWindow(w);
+    }
+}
+
+}  // namespace

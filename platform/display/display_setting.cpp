@@ -1,4 +1,4 @@
-#include "display_spec.h"
+#include "display_setting.h"
 
 #include <cstdlib>
 #include <vector>
@@ -32,20 +32,20 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 }  // namespace
 
-bool parse_display_spec(const std::string& text, DisplaySpec& spec, std::string& error) {
+bool parse_display_setting(const std::string& text, DisplaySetting& setting, std::string& error) {
     size_t colon = text.find(':');
     std::string name = text.substr(0, colon);
     if (name != "sdl" && name != "headless") {
         error = "unknown display \"" + text + "\" (sdl, sdl:WxH[xD] or headless:WxHxD)";
         return false;
     }
-    DisplaySpec result;
+    DisplaySetting result;
     result.backend = name;
     if (colon == std::string::npos) {
         if (name == "sdl") {
             result.width = result.height = 0;
         }
-        spec = result;
+        setting = result;
         return true;
     }
     std::vector<std::string> parts = split(text.substr(colon + 1), 'x');
@@ -64,7 +64,7 @@ bool parse_display_spec(const std::string& text, DisplaySpec& spec, std::string&
         error = "display depth must be 4, 8, 16 or 24 in \"" + text + "\"";
         return false;
     }
-    spec = result;
+    setting = result;
     return true;
 }
 

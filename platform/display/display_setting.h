@@ -6,13 +6,13 @@
 
 namespace glim::display {
 
-struct DisplaySpec {
+struct DisplaySetting {
     std::string backend = "headless";
     int width = 640;   // 0: the whole display
     int height = 480;
     int depth = 24;
 };
 
-bool parse_display_spec(const std::string& text, DisplaySpec& spec, std::string& error);
+bool parse_display_setting(const std::string& text, DisplaySetting& setting, std::string& error);
 
 }  // namespace glim::display

@@ -1,0 +1,175 @@
+// The show's pace and cost on a 1920 x 1080 screen: the saver's idle loop running modes
+// "Simple Viewer" and "Traverse" against the real clock, one step per 60 Hz frame, with the
+// CPU time the process spends per second of show.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "api.h"
+#include "core/clock.h"
+#include "display/platform_start.h"
+#include "engine/presentation.h"
+#include "engine/show_state.h"
+#include "engine/show_step.h"
+#include "gdi/row_bands.h"
+#include "kernel/paths.h"
+#include "pictures/file_list.h"
+#include "pictures/picture.h"
+#include "registry.h"
+#include "setup/messages.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+#include "user/pacing.h"
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr double kSeconds = 3.0;
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A full-screen 24-bit picture with many colours, written through the platform's files.
+void write_picture(const char* path) {
+    const uint32_t stride = kWidth * 3;
+    const uint32_t size = 54 + stride * kHeight;
+    std::vector<uint8_t> file(size, 0);
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file[at + i] = uint8_t(value >> (8 * i));
+    };
+    put(0, 0x4D42, 2);
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, kWidth, 4);
+    put(22, kHeight, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            uint8_t* p = &file[54 + size_t(y) * stride + x * 3];
+            p[0] = uint8_t(x * 255 / kWidth);
+            p[1] = uint8_t(y * 255 / kHeight);
+            p[2] = uint8_t((x ^ y) & 0xFF);
+        }
+    HFILE out = _lcreat(path, 0);
+    for (uint32_t done = 0; done < size;) {
+        UINT chunk = std::min<uint32_t>(32768, size - done);
+        _lwrite(out, file.data() + done, chunk);
+        done += chunk;
+    }
+    _lclose(out);
+}
+
+// Runs the saver's idle loop for `kSeconds` of real time in `mode` at speed 5, with large
+// copies shared among `threads` drawing threads.
+void measure(int mode, unsigned threads, const std::string& figure, const char* goal) {
+    std::string error;
+    if (!glim::display::start_platform({"headless:1920x1080x24", ""}, error)) {
+        std::fprintf(stderr, "show bench: %s\n", error.c_str());
+        return;
+    }
+    glim::core::use_real_clock();
+    glim::user::reset_pacing();
+    const unsigned former_threads = glim::gdi::drawing_threads();
+    glim::gdi::drawing_threads() = threads;
+    std::string prefix = "/tmp/glim-show-bench-" + std::to_string(getpid());
+    glim::kernel::set_prefix(prefix);
+
+    write_picture("C:\\BENCH.BMP");
+    char vals[32];
+    std::snprintf(vals, sizeof vals, "[%d,5,1,0]", mode);
+    WritePrivateProfileString(kSettingsSection, "Vals", vals, kSettingsFile);
+    WritePrivateProfileString(kSettingsSection, "Bmp", "C:\\BENCH.BMP", kSettingsFile);
+
+    gShell = ShellState{};
+    gShell.instance = RegisterModuleResources(&kModuleResources);
+    gShell.screenWidth = kWidth;
+    gShell.screenHeight = kHeight;
+    ReadBackgroundColour();
+    gShell.backgroundBrush = CreateSolidBrush(BackgroundColour());
+    gPresentation = PresentationState{};
+    gFileList = PictureFileList{};
+    ResetShowState();
+    ErrorState = kErrorNone;
+    WNDCLASS windowClass = {};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MAINWNDPROC;
+    windowClass.hInstance = gShell.instance;
+    windowClass.hbrBackground = gShell.backgroundBrush;
+    windowClass.lpszClassName = "Glimmerframes";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindow("Glimmerframes", "Glimmerframes", WS_POPUP, 0, 0, kWidth, kHeight,
+                               0, 0, gShell.instance, nullptr);
+    gShell.window = window;
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+
+    // The saver's idle loop; the first steps (load and scaling) are left out of the figures.
+    long steps = 0;
+    double cpu_start = 0;
+    auto start = std::chrono::steady_clock::now();
+    bool measuring = false;
+    for (;;) {
+        MSG msg;
+        if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            continue;
+        }
+        ShowStep(window);
+        if (!measuring && gShow.started) {
+            measuring = true;
+            start = std::chrono::steady_clock::now();
+            cpu_start = cpu_seconds();
+            continue;
+        }
+        if (!measuring) continue;
+        ++steps;
+        double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (elapsed >= kSeconds) {
+            double cpu = cpu_seconds() - cpu_start;
+            std::printf("%-44s %9.1f steps/s   CPU %5.1f %% of one core   %8.3f ms a step   goal %s\n",
+                        figure.c_str(), steps / elapsed, 100.0 * cpu / elapsed, 1000.0 * cpu / steps, goal);
+            std::fflush(stdout);
+            break;
+        }
+    }
+    if (ErrorState != kErrorNone) std::fprintf(stderr, "show bench: error state %u\n", ErrorState);
+
+    DestroyWindow(window);  // the saver's clean-up, then its quit message
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) DispatchMessage(&msg);
+    UnregisterClass("Glimmerframes", gShell.instance);
+    glim::gdi::drawing_threads() = former_threads;
+    std::error_code ignored;
+    std::filesystem::remove(prefix + "/dosdevices/z:", ignored);  // the host root: not into it
+    std::filesystem::remove_all(prefix, ignored);
+}
+
+// Each mode with the drawing layer's own sharing of large copies, and with one thread.
+void measure_both(int mode, const char* figure, const char* goal) {
+    const unsigned shared = glim::gdi::drawing_threads();
+    measure(mode, shared, std::string(figure) + ", " + std::to_string(shared) + " draw threads", goal);
+    measure(mode, 1, std::string(figure) + ", 1 draw thread", goal);
+}
+
+glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", [] {
+    measure_both(3, "show mode 3, 1920x1080 picture", "60 steps/s, under 10 % CPU");
+});
+glim::bench::Registrar traverse("show.mode1_traverse_speed5_1920x1080x24", [] {
+    measure_both(1, "show mode 1 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
+});
+
+}  // namespace

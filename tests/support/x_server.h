@@ -1,0 +1,28 @@
+// A real X server for tests of the SDL backend: Xvfb on a display number it picks itself
+// (-displayfd), stopped when the object goes.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace glim::testing {
+
+// The program's path when it is on PATH, else empty.
+std::string find_on_path(const std::string& name);
+
+class Xvfb {
+public:
+    // `screen` as Xvfb takes it, for example "640x480x24".
+    Xvfb(const std::string& binary, const std::string& screen);
+    ~Xvfb();
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+    // ":N" once the server accepts clients; empty when it did not start.
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace glim::testing
