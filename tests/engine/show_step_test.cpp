@@ -209,7 +209,9 @@ TEST_F(ShowTest, ModesZeroAndTenKeepTheBackground) {
         Settings(c.mode, 3, 0, "C:\\PICS\\ROSE.BMP");
         Steps(5);
         ASSERT_EQ(gLog.messageTexts.size(), c.messages);
-        if (c.messages) EXPECT_EQ(gLog.messageTexts[0], CantRead("ROSE.BMP"));
+        if (c.messages) {
+            EXPECT_EQ(gLog.messageTexts[0], CantRead("ROSE.BMP"));
+        }
         Pump();
         EXPECT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
     }

@@ -83,7 +83,9 @@ TEST_F(SinglePictureModes, TraverseTurnsAtTheRightEdgeAndDropsOneStep) {
         int before = gShow.x;
         Steps(1);
         ASSERT_LE(gShow.x, 640);
-        if (gShow.movingRight) ASSERT_EQ(gShow.x, before + 4);
+        if (gShow.movingRight) {
+            ASSERT_EQ(gShow.x, before + 4);
+        }
     }
     // The turn came at x = 540 (540 + 100 reaches the edge); x still moved on.
     EXPECT_EQ(gShow.x, 544);
