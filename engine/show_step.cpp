@@ -10,21 +10,13 @@
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/file_list.h"
+#include "pictures/names.h"
 #include "pictures/picture.h"
 #include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
 namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Names compare without regard to the case of a to z only.
-bool SameText(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b)
-        if (Lower(*a) != Lower(*b)) return false;
-    return *a == *b;
-}
 
 // The modes, by their value in "Vals".
 const ModeStep kModeSteps[] = {
@@ -67,7 +59,7 @@ void EnterPictureDirectory(const char* path) {
     std::memcpy(directory, path, length);
     directory[length] = '\0';
 
-    char drive = Lower(path[0]);
+    char drive = LowerLetter(path[0]);
     if (path[0] != '\0' && path[1] == ':' && drive >= 'a' && drive <= 'z')
         DosSelectDisk(drive - 'a');
     DosChangeDirectory(directory);
@@ -77,7 +69,7 @@ void PrepareShow(HWND window, HDC windowDC) {
     char path[255];
     GetPrivateProfileString(kSettingsSection, "Bmp", kDefaultPicture, path, sizeof path,
                             kSettingsFile);
-    if (SameText(path, kDefaultPicture)) ErrorState = kErrorNotConfigured;
+    if (SameName(path, kDefaultPicture)) ErrorState = kErrorNotConfigured;
 
     // "*" and the path's last four characters: "*.jpg" for C:\PICS\ROSE.jpg.
     size_t length = std::strlen(path);
@@ -86,7 +78,7 @@ void PrepareShow(HWND window, HDC windowDC) {
     std::strncpy(gFileList.pattern + 1, tail, 4);
     gFileList.pattern[5] = '\0';
 
-    if (SameText(gFileList.pattern, "*.jpg")) ShowLoadingLogo(windowDC);
+    if (SameName(gFileList.pattern, "*.jpg")) ShowLoadingLogo(windowDC);
     gShowStartTime = GetTickCount();
     DiscardWaitingInput(window);
     EnterPictureDirectory(path);

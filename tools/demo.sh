@@ -31,8 +31,8 @@ display_reachable() {
 }
 
 if display_reachable; then
-  write_settings 2 5 HILLS24.BMP
-  echo "demo: showing C:\\PICTURES\\HILLS24.BMP in mode 2; press a key or move the mouse to end"
+  write_settings 1 5 HILLS24.BMP
+  echo "demo: showing C:\\PICTURES\\HILLS24.BMP in mode 1; press a key or move the mouse to end"
   status=0
   GLIM_DISPLAY=${GLIM_DISPLAY:-sdl} "$glimview" || status=$?
   # 2: the display could not be opened after all; show headless instead.

@@ -14,64 +14,11 @@
 
 #include "png_reader.h"
 #include "support/headless.h"
+#include "support/x_server.h"
 
 using namespace glim::testing;
 
 namespace {
-
-std::string find_on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
-
-// An X server on a display number it picks itself (-displayfd), stopped on destruction.
-class Xvfb {
-public:
-    explicit Xvfb(const std::string& binary) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl(binary.c_str(), binary.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                  "640x480x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        std::string number;
-        char c;
-        fd_set set;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (std::chrono::steady_clock::now() < deadline) {
-            FD_ZERO(&set);
-            FD_SET(fds[0], &set);
-            timeval wait{1, 0};
-            if (select(fds[0] + 1, &set, nullptr, nullptr, &wait) <= 0) continue;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
     std::string xvfb_binary = find_on_path("Xvfb");
@@ -79,13 +26,15 @@ TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
     std::string xdotool = find_on_path("xdotool");
     ASSERT_FALSE(xdotool.empty()) << "xdotool is missing (tools/install-deps.sh installs it)";
 
-    Xvfb server(xvfb_binary);
+    Xvfb server(xvfb_binary, "640x480x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
     RunOptions demo;
     demo.display = "sdl:320x240";
     demo.arguments = {"/keys"};
-    demo.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY="};
+    // In sanitizer builds: the X and D-Bus libraries under SDL keep blocks to the end.
+    demo.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY=",
+                        "ASAN_OPTIONS=detect_leaks=0"};
     demo.timeout_seconds = 30;
     RunResult demo_run;
     std::atomic<bool> demo_ended{false};

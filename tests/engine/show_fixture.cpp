@@ -27,7 +27,7 @@ LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-void ShowTest::Start(int width, int height, int depth) {
+void ShowTest::Start(int width, int height, int depth, WNDPROC procedure) {
     platform_ = std::make_unique<glim::testing::HeadlessPlatform>(width, height, depth);
     prefix_ = platform_->prefix();
 
@@ -50,7 +50,7 @@ void ShowTest::Start(int width, int height, int depth) {
 
     WNDCLASS windowClass = {};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = TestWindowProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = gShell.instance;
     windowClass.hbrBackground = gShell.backgroundBrush;
     windowClass.lpszClassName = kClass;
@@ -73,7 +73,7 @@ void ShowTest::Stop() {
         if (bitmap) DeleteObject(bitmap), bitmap = 0;
     if (gPresentation.palette) DeleteObject(gPresentation.palette), gPresentation.palette = 0;
     ReleasePicture(&gPicture);
-    DeleteObject(gShell.backgroundBrush);
+    if (gShell.backgroundBrush) DeleteObject(gShell.backgroundBrush);
     UnregisterClass(kClass, gShell.instance);
 
     auto live = platform_->live_handles();
@@ -105,6 +105,7 @@ void ShowTest::Picture24(const std::string& relative, int width, int height,
 void ShowTest::Pump() {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) gLog.quitCode = msg.wParam;
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }

@@ -30,6 +30,7 @@ namespace engine_test {
 struct WindowLog {
     std::vector<std::string> messageTexts;  // text of every message dialog, in order
     int keyDowns = 0;
+    int quitCode = -1;  // wParam of WM_QUIT once it came
 };
 inline WindowLog gLog;
 
@@ -43,7 +44,8 @@ protected:
     void SetUp() override { Start(640, 480, 24); }
     void TearDown() override { Stop(); }
 
-    void Start(int width, int height, int depth);
+    // The window's procedure is the test's recorder, or the saver's own.
+    void Start(int width, int height, int depth, WNDPROC procedure = TestWindowProc);
     void Stop();
 
     // CONTROL.INI: "Vals" (BMP files only) and, unless null, "Bmp".

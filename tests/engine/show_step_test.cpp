@@ -102,6 +102,65 @@ TEST_F(ShowTest, PictureAtTheRootKeepsTheRootAsDirectory) {
     EXPECT_EQ(Pixel(320, 240), 0x808000u);
 }
 
+TEST_F(ShowTest, HandWrittenPathsWithoutDirectoryOrExtensionAreSafe) {
+    struct Case {
+        const char* bmp;
+        const char* named;  // in message 1601, or null when the picture shows
+    };
+    // A bare name is looked for in the current directory, the root of C:.
+    const Case cases[] = {{"ROSE.BMP", nullptr}, {"C:ROSE", "C:ROSE"}, {"X", "X"}, {"", ""},
+                          {"C:\\", ""}, {"\\\\", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bmp);
+        Stop();
+        Start(640, 480, 24);
+        Picture24("ROSE.BMP", 20, 10, Olive);
+        Settings(3, 3, 0, c.bmp);
+        Steps(2);
+        if (c.named) {
+            ASSERT_EQ(gLog.messageTexts.size(), 1u);
+            EXPECT_EQ(gLog.messageTexts[0], CantRead(c.named));
+        } else {
+            EXPECT_TRUE(gLog.messageTexts.empty());
+            EXPECT_EQ(Pixel(320, 240), 0x808000u);
+        }
+    }
+}
+
+TEST_F(ShowTest, AJpegPictureShowsTheLogoInTheMiddleFirst) {
+    // Mode 10 draws nothing itself, so only the preparation's logo is on screen.
+    Picture24("PICS/ROSE.JPG", 8, 8, Olive);
+    Settings(10, 3, 0, "C:\\PICS\\ROSE.JPG");
+    Steps(2);
+    EXPECT_TRUE(gLog.messageTexts.empty());
+    EXPECT_STREQ(gFileList.pattern, "*.JPG");
+    int logo = 0;
+    for (int y = 206; y < 206 + 67; ++y)
+        for (int x = 287; x < 287 + 66; ++x) logo += Pixel(x, y) != kBackgroundRgb;
+    EXPECT_GT(logo, 66 * 67 / 4);
+    EXPECT_TRUE(AreaIs(0, 0, 640, 206, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(0, 206 + 67, 640, 480, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(0, 206, 287, 206 + 67, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(287 + 66, 206, 640, 206 + 67, kBackgroundRgb));
+}
+
+TEST_F(ShowTest, AKeyEndsTheShowWithOnlyTheBackgroundOnScreen) {
+    Stop();
+    Start(640, 480, 24, MAINWNDPROC);
+    Picture24("PICS/ROSE.BMP", 200, 100, Olive);
+    Settings(3, 3, 0, "C:\\PICS\\ROSE.BMP");
+    Steps(3);
+    ASSERT_EQ(Pixel(320, 240), 0x808000u);
+    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
+    // Cleared before the window closes, and no message on the way.
+    EXPECT_TRUE(IsWindow(window_));
+    EXPECT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
+    EXPECT_TRUE(gLog.messageTexts.empty());
+    Pump();
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(gLog.quitCode, 0);
+}
+
 TEST_F(ShowTest, InterruptedLoadLeadsToThePromptOnlyWhenProtected) {
     for (int flags : {1, 0}) {
         SCOPED_TRACE(flags);
@@ -130,19 +189,23 @@ TEST_F(ShowTest, InterruptedLoadLeadsToThePromptOnlyWhenProtected) {
 }
 
 TEST_F(ShowTest, ModesZeroAndTenKeepTheBackground) {
+    enum File { kGood, kCorrupt, kMissing };
     struct Case {
         int mode;
-        bool corrupt;
+        File file;
         size_t messages;
     };
-    // Only mode 0 loads the picture at the first step, so only there a bad file shows.
-    const Case cases[] = {{0, false, 0}, {10, false, 0}, {0, true, 1}, {10, true, 0}};
+    // Every mode looks for the chosen file, but only mode 0 also loads it at the first step,
+    // so only there a bad file shows.
+    const Case cases[] = {{0, kGood, 0},    {10, kGood, 0},    {0, kCorrupt, 1},
+                          {10, kCorrupt, 0}, {0, kMissing, 1}, {10, kMissing, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.corrupt ? " corrupt" : ""));
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " file " << c.file);
         Stop();
         Start(640, 480, 24);
         Picture24("PICS/ROSE.BMP", 200, 100, Olive);
-        if (c.corrupt) std::filesystem::resize_file(OnC("PICS/ROSE.BMP"), 300);
+        if (c.file == kCorrupt) std::filesystem::resize_file(OnC("PICS/ROSE.BMP"), 300);
+        if (c.file == kMissing) std::filesystem::remove(OnC("PICS/ROSE.BMP"));
         Settings(c.mode, 3, 0, "C:\\PICS\\ROSE.BMP");
         Steps(5);
         ASSERT_EQ(gLog.messageTexts.size(), c.messages);
