@@ -47,6 +47,6 @@ uint16_t NearestEntry(const BoxCentres& centres, uint16_t code);
 void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram);
 // Maps every 24-bit pixel through `map`, colour code to palette index (0 means not yet mapped:
 // looked up with NearestEntry and stored), into `output`, diffusing each pixel's error into
-// the source as it goes.
-void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-               int32_t height, uint8_t* map, const ColorBox* boxes);
+// the source as it goes. 0 when its scratch row cannot be had (nothing changed then).
+int16_t MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
+                  int32_t height, uint8_t* map, const ColorBox* boxes);

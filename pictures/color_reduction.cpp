@@ -3,6 +3,8 @@
 // its palette entry, and Floyd-Steinberg error diffusion while the pixels are mapped.
 #include "pictures/color_reduction.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,47 +47,58 @@ inline uint16_t CodeOf(const int* bgr) {
     return static_cast<uint16_t>((bgr[2] >> 3) | (bgr[1] >> 3) << 5 | (bgr[0] >> 3) << 10);
 }
 
-// Limits -128..383 to 0..255 with one load: sums of a byte and a diffused share stay in that
-// range, since a share is at most 7/16 of an error of at most 255 either way.
-struct ClampTable {
-    uint8_t values[512] = {};
-    constexpr ClampTable() {
-        for (int i = 0; i < 512; ++i) values[i] = static_cast<uint8_t>(i < 128 ? 0 : i > 383 ? 255 : i - 128);
-    }
-    uint8_t operator()(int value) const { return values[value + 128]; }
-};
-constexpr ClampTable kClamp;
-
 // One stored row that diffuses its errors into the next: columns 1 to width - 2 diffuse,
-// the first and the last only map. The current pixel and the two pending neighbours in the
-// next row are carried in registers; every addition is still limited to 0..255 on its own,
-// in the order in which the pattern makes them.
-void MapDiffusingRow(uint8_t* row, uint8_t* above, uint8_t* out, int32_t width, uint8_t* map,
-                     Nearest& boxes, const Centre8* centres) {
-    int current[3], left[3], middle[3];
-    for (int c = 0; c < 3; ++c) current[c] = row[c];
-    out[0] = Lookup(map, boxes, CodeOf(current));
-    for (int c = 0; c < 3; ++c) current[c] = row[3 + c], left[c] = above[c], middle[c] = above[3 + c];
+// the first and the last only map. Only the share for the right neighbour feeds the next
+// pixel of the row, so this serial walk keeps just that and writes each pixel's errors to
+// `errors` (three per pixel, zero for the columns that diffuse nothing).
+void MapDiffusingRow(uint8_t* row, uint8_t* out, int32_t width, uint8_t* map, Nearest& nearest,
+                     const Centre8* centres, int16_t* errors) {
+    int current[3];
+    for (int c = 0; c < 3; ++c) current[c] = row[c], errors[c] = 0;
+    out[0] = Lookup(map, nearest, CodeOf(current));
+    for (int c = 0; c < 3; ++c) current[c] = row[3 + c];
     for (int32_t x = 1; x < width - 1; ++x) {
-        uint8_t entry = Lookup(map, boxes, CodeOf(current));
+        uint8_t entry = Lookup(map, nearest, CodeOf(current));
         out[x] = entry;
-        const uint8_t* next = row + 3 * (x + 1);
-        uint8_t* aboveLeft = above + 3 * (x - 1);
+        uint8_t* next = row + 3 * (x + 1);
 #pragma GCC unroll 3
         for (int c = 0; c < 3; ++c) {
-            int error = static_cast<int16_t>(current[c] - centres[entry].channel[c]);
-            aboveLeft[c] = kClamp(left[c] + ((3 * error) >> 4));
-            left[c] = kClamp(middle[c] + ((5 * error) >> 4));
-            middle[c] = kClamp(aboveLeft[3 + 3 + c] + (error >> 4));
+            int16_t error = static_cast<int16_t>(current[c] - centres[entry].channel[c]);
+            errors[3 * x + c] = error;
             current[c] = Clamp(next[c] + ((7 * error) >> 4));
+            next[c] = static_cast<uint8_t>(current[c]);
         }
-#pragma GCC unroll 3
-        for (int c = 0; c < 3; ++c) row[3 * (x + 1) + c] = static_cast<uint8_t>(current[c]);
     }
-    out[width - 1] = Lookup(map, boxes, CodeOf(current));
-    for (int c = 0; c < 3; ++c) {
-        above[3 * (width - 2) + c] = static_cast<uint8_t>(left[c]);
-        above[3 * (width - 1) + c] = static_cast<uint8_t>(middle[c]);
+    out[width - 1] = Lookup(map, nearest, CodeOf(current));
+    for (int c = 0; c < 3; ++c) errors[3 * (width - 1) + c] = 0;
+}
+
+// The next stored row's shares of a row's errors. Each byte gets, in this order, the share
+// of the pixel below left (1/16), below (5/16) and below right (3/16), each sum limited to
+// 0..255 on its own, exactly as the serial walk would add them; a zero error adds nothing.
+// `errors` has one zero pixel before and after the row.
+void SpreadIntoNextRow(uint8_t* above, const int16_t* errors, int32_t width) {
+    const int32_t bytes = 3 * width;
+    int32_t k = 0;
+    // Eight bytes side by side; sums of a byte and a share fit 16 bits with room to spare.
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    const __m128i five = _mm_set1_epi16(5), three = _mm_set1_epi16(3);
+    for (; k + 8 <= bytes; k += 8) {
+        __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(above + k)), zero);
+        __m128i belowLeft = _mm_loadu_si128(reinterpret_cast<const __m128i*>(errors + k - 3));
+        __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(errors + k));
+        __m128i belowRight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(errors + k + 3));
+        v = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, _mm_srai_epi16(belowLeft, 4)), zero), top);
+        v = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(below, five), 4)), zero), top);
+        v = _mm_min_epi16(_mm_max_epi16(_mm_add_epi16(v, _mm_srai_epi16(_mm_mullo_epi16(belowRight, three), 4)), zero), top);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(above + k), _mm_packus_epi16(v, v));
+    }
+    for (; k < bytes; ++k) {
+        int16_t v = above[k];
+        v = static_cast<int16_t>(std::clamp<int16_t>(static_cast<int16_t>(v + (errors[k - 3] >> 4)), 0, 255));
+        v = static_cast<int16_t>(std::clamp<int16_t>(static_cast<int16_t>(v + ((5 * errors[k]) >> 4)), 0, 255));
+        v = static_cast<int16_t>(std::clamp<int16_t>(static_cast<int16_t>(v + ((3 * errors[k + 3]) >> 4)), 0, 255));
+        above[k] = static_cast<uint8_t>(v);
     }
 }
 
@@ -131,8 +144,13 @@ void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t
     FreeLockedBlock(reinterpret_cast<uint8_t*>(counts));
 }
 
-void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-               int32_t height, uint8_t* map, const ColorBox* boxes) {
+int16_t MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
+                  int32_t height, uint8_t* map, const ColorBox* boxes) {
+    // Errors of one row, with a zero pixel on either side.
+    auto* errorRow = reinterpret_cast<int16_t*>(AllocLockedBlock(6ull * (uint64_t(width) + 2)));
+    if (!errorRow) return 0;
+    int16_t* errors = errorRow + 3;
+    for (int c = 0; c < 3; ++c) errorRow[c] = 0, errors[3 * width + c] = 0;
     Nearest nearest;
     GatherCentres(boxes, nearest.centres);
     Centre8 centres[256];
@@ -144,11 +162,15 @@ void MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t str
     for (int32_t y = 0; y < height; ++y) {
         uint8_t* row = source + stride24 * y;
         uint8_t* out = output + stride8 * y;
-        if (y < height - 1 && width > 2)
-            MapDiffusingRow(row, row + stride24, out, width, map, nearest, centres);
-        else
+        if (y < height - 1 && width > 2) {
+            MapDiffusingRow(row, out, width, map, nearest, centres, errors);
+            SpreadIntoNextRow(row + stride24, errors, width);
+        } else {
             MapPlainRow(row, out, width, map, nearest);
+        }
     }
+    FreeLockedBlock(reinterpret_cast<uint8_t*>(errorRow));
+    return 1;
 }
 
 int16_t ReduceTo256Colors() {
@@ -218,7 +240,10 @@ int16_t ReduceTo256Colors() {
     uint8_t map[kCells];
     for (uint32_t code = 0; code < kCells; ++code) map[code] = static_cast<uint8_t>(histogram[code]);
     FreeLockedBlock(reinterpret_cast<uint8_t*>(histogram));
-    MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, map, set.boxes);
+    if (!MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, map, set.boxes)) {
+        FreeLockedBlock(output);
+        return 0;  // nothing of the picture has changed yet
+    }
 
     ReleasePicture(&gPicture);
     uint8_t* result = AllocLockedBlock(outputSize);

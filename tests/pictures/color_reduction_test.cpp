@@ -181,7 +181,7 @@ TEST_F(ReductionTest, ErrorsSpreadInTheFloydSteinbergPattern) {
         map[16 | 16 << 5 | 16 << 10] = 1;
         std::vector<uint8_t> output(Stride8(c.width) * c.height);
         std::vector<uint8_t> before = rows;
-        MapPixels(rows.data(), Stride24(c.width), output.data(), Stride8(c.width), c.width, c.height, map.data(), palette.boxes);
+        ASSERT_EQ(1, MapPixels(rows.data(), Stride24(c.width), output.data(), Stride8(c.width), c.width, c.height, map.data(), palette.boxes));
         auto change = [&](int dx, int dy) {
             int x = c.x + dx, y = c.y + dy;
             if (x < 0 || x >= c.width || y >= c.height) return 0;

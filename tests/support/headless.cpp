@@ -212,8 +212,7 @@ std::string build_path(const std::string& relative) {
 }
 
 std::string source_path(const std::string& relative) {
-    const char* dir = std::getenv("GLIM_SOURCE_DIR");
-    return std::string(dir ? dir : ".") + "/" + relative;
+    return std::string(GLIM_SOURCE_DIR) + "/" + relative;
 }
 
 RunResult run_program(const std::string& binary, const RunOptions& options) {
