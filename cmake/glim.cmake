@@ -37,6 +37,12 @@ function(glim_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} glim_test_support GTest::gtest GTest::gtest_main)
+  set(sanitizer_environment)
+  if(GLIM_SANITIZE)
+    # Leaks in system libraries (D-Bus, SDL) only; the programs the tests start inherit it.
+    set(sanitizer_environment ENVIRONMENT_MODIFICATION
+        "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}" ${sanitizer_environment})
 endfunction()

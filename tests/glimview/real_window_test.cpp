@@ -34,7 +34,8 @@ TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
     glim::testing::RunOptions options;
     options.prefix = prefix;
     options.arguments = {"-a", "-s", "-screen 0 640x480x24", "bash", "-c", script};
-    options.environment = {"WAYLAND_DISPLAY="};
+    options.environment = glim::testing::leak_checked_sdl_environment();
+    options.environment.push_back("WAYLAND_DISPLAY=");
     options.timeout_seconds = 60;
     glim::testing::RunResult result = glim::testing::run_program("/usr/bin/xvfb-run", options);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
