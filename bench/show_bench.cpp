@@ -72,7 +72,7 @@ void write_picture(const char* path) {
 }
 
 // Runs the saver's idle loop for `kSeconds` of real time in `mode` at speed 5, with large
-// copies shared among `threads` drawing threads.
+// one-off jobs shared among `threads` drawing threads.
 void measure(int mode, unsigned threads, const std::string& figure, const char* goal) {
     std::string error;
     if (!glim::display::start_platform({"headless:1920x1080x24", ""}, error)) {
@@ -158,11 +158,13 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
     std::filesystem::remove_all(prefix, ignored);
 }
 
-// Each mode with the drawing layer's own sharing of large copies, and with one thread.
+// Each mode with the drawing layer's worker pool for picture preparation (copies onto the
+// screen run on one thread either way), and with everything on one thread. The CPU time
+// counts every thread of the process.
 void measure_both(int mode, const char* figure, const char* goal) {
     const unsigned shared = glim::gdi::drawing_threads();
-    measure(mode, shared, std::string(figure) + ", " + std::to_string(shared) + " draw threads", goal);
-    measure(mode, 1, std::string(figure) + ", 1 draw thread", goal);
+    measure(mode, shared, std::string(figure) + ", pool of " + std::to_string(shared), goal);
+    measure(mode, 1, std::string(figure) + ", 1 thread", goal);
 }
 
 glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", [] {

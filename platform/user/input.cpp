@@ -33,62 +33,77 @@ InputState& state() {
 
 POINT point(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
 
-void deliver_key(int key, bool down) {
-    InputState& s = state();
-    key &= 0xFF;
-    bool was_down = (s.keys[key] & 0x80) != 0;
+// The key bits after `event`, for the one key it changes.
+uint8_t key_bits_after(const display::InputEvent& event) {
+    uint8_t bits = state().keys[event.key & 0xFF];
+    bool down = event.type == display::InputEvent::Type::KeyDown;
     if (down) {
-        if (!was_down) s.keys[key] ^= 0x01;
-        s.keys[key] |= 0x80;
-    } else {
-        s.keys[key] &= ~0x80;
+        if (!(bits & 0x80)) bits ^= 0x01;
+        return bits | 0x80;
     }
+    return bits & ~0x80;
+}
+
+bool down_after(const display::InputEvent& event, int key) {
+    if ((event.key & 0xFF) == key) return event.type == display::InputEvent::Type::KeyDown;
+    return (state().keys[key] & 0x80) != 0;
+}
+
+bool resolve_key(const RawInput& input, MSG& out) {
+    const display::InputEvent& e = input.event;
+    int key = e.key & 0xFF;
+    bool down = e.type == display::InputEvent::Type::KeyDown;
+    bool was_down = (state().keys[key] & 0x80) != 0;
     HWND target = GetFocus();
     if (!target) target = GetActiveWindow();
     Window* w = find_window(target);
-    if (!w || !is_really_enabled(*w)) return;
-    bool alt = (s.keys[VK_MENU] & 0x80) != 0;
-    bool control = (s.keys[VK_CONTROL] & 0x80) != 0;
+    if (!w || !is_really_enabled(*w)) return false;
+    bool alt = down_after(e, VK_MENU);
+    bool control = down_after(e, VK_CONTROL);
     bool system = (alt && !control) || key == VK_F1 + 9;  // F10 is the menu key
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     LPARAM lParam = 1;  // repeat count
     if (alt) lParam |= 1 << 29;
     if (was_down) lParam |= 1 << 30;
     if (!down) lParam |= static_cast<LPARAM>(0xC0000000u);
-    post_stamped(target, message, static_cast<WPARAM>(key), lParam, point(s.x, s.y));
+    out = MSG{target, message, static_cast<WPARAM>(key), lParam, input.time, input.cursor};
+    return true;
 }
 
-WPARAM mouse_key_state() {
+// The MK_* bits, with `button` (a VK_*BUTTON, or 0) taken as `button_down`.
+WPARAM mouse_key_state(int button = 0, bool button_down = false) {
     InputState& s = state();
+    auto held = [&](int key) { return key == button ? button_down : (s.keys[key] & 0x80) != 0; };
     WPARAM state_bits = 0;
-    if (s.keys[VK_LBUTTON] & 0x80) state_bits |= MK_LBUTTON;
-    if (s.keys[VK_RBUTTON] & 0x80) state_bits |= MK_RBUTTON;
-    if (s.keys[VK_MBUTTON] & 0x80) state_bits |= MK_MBUTTON;
+    if (held(VK_LBUTTON)) state_bits |= MK_LBUTTON;
+    if (held(VK_RBUTTON)) state_bits |= MK_RBUTTON;
+    if (held(VK_MBUTTON)) state_bits |= MK_MBUTTON;
     if (s.keys[VK_SHIFT] & 0x80) state_bits |= MK_SHIFT;
     if (s.keys[VK_CONTROL] & 0x80) state_bits |= MK_CONTROL;
     return state_bits;
 }
 
-HWND mouse_target() {
-    InputState& s = state();
+HWND mouse_target(int x, int y) {
     if (HWND capture = GetCapture(); capture && find_window(capture)) return capture;
-    HWND under = window_at(s.x, s.y, true);
+    HWND under = window_at(x, y, true);
     if (under == desktop_window()) return 0;
     Window* w = find_window(under);
     if (!w || !is_really_enabled(*w)) return 0;
     // Outside the client area (the frame and caption) there is no client message.
-    if (!client_rect_on_screen(*w).contains(s.x, s.y)) return 0;
+    if (!client_rect_on_screen(*w).contains(x, y)) return 0;
     return under;
 }
 
-void post_mouse(HWND target, UINT message) {
-    InputState& s = state();
+bool mouse_message(const RawInput& input, UINT message, WPARAM key_state, MSG& out) {
+    const display::InputEvent& e = input.event;
+    HWND target = mouse_target(e.x, e.y);
     Window* w = find_window(target);
-    if (!w) return;
+    if (!w) return false;
     Rect client = client_rect_on_screen(*w);
-    LPARAM where = MAKELPARAM(static_cast<int16_t>(s.x - client.left),
-                              static_cast<int16_t>(s.y - client.top));
-    post_stamped(target, message, mouse_key_state(), where, point(s.x, s.y));
+    LPARAM where = MAKELPARAM(static_cast<int16_t>(e.x - client.left),
+                              static_cast<int16_t>(e.y - client.top));
+    out = MSG{target, message, key_state, where, input.time, point(e.x, e.y)};
+    return true;
 }
 
 int button_key(display::MouseButton button) {
@@ -106,39 +121,51 @@ UINT button_message(display::MouseButton button, int kind) {  // 0 down, 1 up, 2
     return base + kind;
 }
 
-void deliver_button(display::MouseButton button, bool down, bool forced_double) {
+bool resolve_button(const RawInput& input, MSG& out) {
+    using Type = display::InputEvent::Type;
     InputState& s = state();
-    int key = button_key(button);
+    const display::InputEvent& e = input.event;
+    bool down = e.type != Type::ButtonUp;
+    int key = button_key(e.button);
+    WPARAM key_state = mouse_key_state(key, down);
+    if (!down) return mouse_message(input, button_message(e.button, 1), key_state, out);
+    if (!mouse_message(input, button_message(e.button, 0), key_state, out)) return false;
+    bool near = std::abs(e.x - s.last_press_x) <= kDoubleClickDistance &&
+                std::abs(e.y - s.last_press_y) <= kDoubleClickDistance;
+    bool is_double = s.last_press_valid && s.last_press_window == out.hwnd &&
+                     s.last_button == e.button && near &&
+                     input.time - s.last_press_time <= kDoubleClickTime;
+    Window* w = find_window(out.hwnd);
+    bool wants_double = w->window_class && (w->window_class->style & CS_DBLCLKS);
+    if ((is_double || e.type == Type::DoubleClick) && wants_double)
+        out.message = button_message(e.button, 2);
+    return true;
+}
+
+bool take_button(const RawInput& input, const MSG* msg) {
+    InputState& s = state();
+    const display::InputEvent& e = input.event;
+    bool down = e.type != display::InputEvent::Type::ButtonUp;
+    int key = button_key(e.button);
     if (down) s.keys[key] |= 0x80;
     else s.keys[key] &= ~0x80;
-    HWND target = mouse_target();
-    if (!target) return;
-    if (!down) {
-        post_mouse(target, button_message(button, 1));
-        return;
-    }
+    if (!msg) return false;
+    if (!down) return find_window(msg->hwnd) != nullptr;
+    HWND target = msg->hwnd;
     HWND top = top_level_of(target);
     if (top && top != GetActiveWindow() && !GetCapture()) SetActiveWindow(top);
-    if (!find_window(target)) return;
-    uint32_t now = core::clock().now_ms();
-    bool near = std::abs(s.x - s.last_press_x) <= kDoubleClickDistance &&
-                std::abs(s.y - s.last_press_y) <= kDoubleClickDistance;
-    bool is_double = s.last_press_valid && s.last_press_window == target &&
-                     s.last_button == button && near && now - s.last_press_time <= kDoubleClickTime;
-    Window* w = find_window(target);
-    bool wants_double = w && w->window_class && (w->window_class->style & CS_DBLCLKS);
-    if ((is_double || forced_double) && wants_double) {
-        post_mouse(target, button_message(button, 2));
+    if (!find_window(target)) return false;
+    if (msg->message == button_message(e.button, 2)) {
         s.last_press_valid = false;
-        return;
+    } else {
+        s.last_press_valid = true;
+        s.last_press_window = target;
+        s.last_button = e.button;
+        s.last_press_time = input.time;
+        s.last_press_x = e.x;
+        s.last_press_y = e.y;
     }
-    post_mouse(target, button_message(button, 0));
-    s.last_press_valid = true;
-    s.last_press_window = target;
-    s.last_button = button;
-    s.last_press_time = now;
-    s.last_press_x = s.x;
-    s.last_press_y = s.y;
+    return true;
 }
 
 void deliver_syscommand(uint16_t command) {
@@ -161,13 +188,16 @@ void deliver_syscommand(uint16_t command) {
 void deliver_input(const display::InputEvent& event) {
     using Type = display::InputEvent::Type;
     InputState& s = state();
+    auto queue = [&s](const display::InputEvent& e) {
+        queue_input(RawInput{e, core::clock().now_ms(), point(s.x, s.y)});
+    };
     switch (event.type) {
-    case Type::KeyDown: deliver_key(event.key, true); break;
-    case Type::KeyUp: deliver_key(event.key, false); break;
+    case Type::KeyDown:
+    case Type::KeyUp: queue(event); break;
     case Type::MouseMove:
         s.x = event.x;
         s.y = event.y;
-        if (HWND target = mouse_target()) post_mouse(target, WM_MOUSEMOVE);
+        queue(event);
         break;
     case Type::ButtonDown:
     case Type::DoubleClick:
@@ -175,13 +205,43 @@ void deliver_input(const display::InputEvent& event) {
         if (s.x != event.x || s.y != event.y) {
             s.x = event.x;
             s.y = event.y;
-            if (HWND target = mouse_target()) post_mouse(target, WM_MOUSEMOVE);
+            display::InputEvent move{Type::MouseMove};
+            move.x = event.x;
+            move.y = event.y;
+            queue(move);
         }
-        deliver_button(event.button, event.type != Type::ButtonUp, event.type == Type::DoubleClick);
+        queue(event);
         break;
     case Type::CloseRequest: deliver_syscommand(SC_CLOSE); break;
     case Type::SysCommand: deliver_syscommand(event.command); break;
     case Type::End: display::exit_platform(124); break;
+    }
+}
+
+bool resolve_input(const RawInput& input, MSG& out) {
+    using Type = display::InputEvent::Type;
+    switch (input.event.type) {
+    case Type::KeyDown:
+    case Type::KeyUp: return resolve_key(input, out);
+    case Type::MouseMove: return mouse_message(input, WM_MOUSEMOVE, mouse_key_state(), out);
+    case Type::ButtonDown:
+    case Type::DoubleClick:
+    case Type::ButtonUp: return resolve_button(input, out);
+    default: return false;
+    }
+}
+
+bool take_input(const RawInput& input, const MSG* msg) {
+    using Type = display::InputEvent::Type;
+    switch (input.event.type) {
+    case Type::KeyDown:
+    case Type::KeyUp:
+        state().keys[input.event.key & 0xFF] = key_bits_after(input.event);
+        return msg && find_window(msg->hwnd);
+    case Type::ButtonDown:
+    case Type::DoubleClick:
+    case Type::ButtonUp: return take_button(input, msg);
+    default: return msg && find_window(msg->hwnd);
     }
 }
 

@@ -1,6 +1,8 @@
-// Input from the backend turned into messages: keys to the focus window (or the active
-// window when none has the focus), mouse messages to the capture window or the window under
-// the cursor in its client coordinates; a disabled window gets none.
+// Input from the backend, queued raw and turned into a message when it is taken from the
+// queue: keys to the focus window (or the active window when none has the focus), mouse
+// messages to the capture window or the window under the cursor in its client coordinates; a
+// disabled window gets none. The key state seen by GetKeyState and TranslateMessage changes as
+// each input message is taken, so it is the state as of the message being handled.
 #pragma once
 
 #include "api.h"
@@ -8,7 +10,21 @@
 
 namespace glim::user {
 
+// Input as delivered, with its time and the cursor position then.
+struct RawInput {
+    display::InputEvent event;
+    DWORD time = 0;
+    POINT cursor{};
+};
+
 void deliver_input(const display::InputEvent& event);
+
+// The message `input` makes now (target and kind from the current state); false when it goes
+// to no window.
+bool resolve_input(const RawInput& input, MSG& out);
+// Takes `input` (resolved to `msg`, or to nothing when `msg` is null): the key state, click
+// history and activation change. False when the message no longer has a window.
+bool take_input(const RawInput& input, const MSG* msg);
 
 POINT cursor_position();
 // Where the pointer already stands at start, taken in without a message.

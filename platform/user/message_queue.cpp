@@ -16,8 +16,15 @@ namespace glim::user {
 
 namespace {
 
+// A posted message, or input whose message is made when it is taken.
+struct Entry {
+    MSG msg{};
+    bool raw = false;
+    RawInput input{};
+};
+
 struct QueueState {
-    std::deque<MSG> posted;
+    std::deque<Entry> posted;
     bool quit = false;
     int quit_code = 0;
     DWORD last_time = 0;
@@ -38,14 +45,50 @@ bool matches(const MSG& msg, HWND window, UINT first, UINT last) {
     return (window == 0 || msg.hwnd == window) && in_range(msg.message, first, last);
 }
 
+// The first waiting posted or input message that matches. Taking input changes the key state
+// and may activate a window (which can run window procedures), so the entry leaves the queue
+// first and the walk starts again. Input that goes to no window is dropped when taking.
+bool take_posted(MSG* out, HWND window, UINT first, UINT last, bool remove) {
+    QueueState& s = state();
+    for (size_t i = 0; i < s.posted.size();) {
+        Entry& entry = s.posted[i];
+        if (!entry.raw) {
+            if (!matches(entry.msg, window, first, last)) {
+                ++i;
+                continue;
+            }
+            *out = entry.msg;
+            if (remove) s.posted.erase(s.posted.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+        MSG msg;
+        bool has_target = resolve_input(entry.input, msg);
+        if (has_target && !matches(msg, window, first, last)) {
+            ++i;
+            continue;
+        }
+        if (!remove) {
+            if (!has_target) {
+                ++i;
+                continue;
+            }
+            *out = msg;
+            return true;
+        }
+        RawInput input = entry.input;
+        s.posted.erase(s.posted.begin() + static_cast<std::ptrdiff_t>(i));
+        if (take_input(input, has_target ? &msg : nullptr)) {
+            *out = msg;
+            return true;
+        }
+        i = 0;
+    }
+    return false;
+}
+
 bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
     QueueState& s = state();
-    for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
-        if (!matches(*it, window, first, last)) continue;
-        *out = *it;
-        if (remove) s.posted.erase(it);
-        return true;
-    }
+    if (take_posted(out, window, first, last, remove)) return true;
     if (s.quit && in_range(WM_QUIT, first, last)) {
         *out = MSG{0, WM_QUIT, static_cast<WPARAM>(s.quit_code), 0, core::clock().now_ms(),
                    cursor_position()};
@@ -63,13 +106,22 @@ bool take_message(MSG* out, HWND window, UINT first, UINT last, bool remove) {
 }  // namespace
 
 void post_stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam, POINT cursor) {
-    state().posted.push_back(MSG{window, message, wParam, lParam, core::clock().now_ms(), cursor});
+    Entry entry;
+    entry.msg = MSG{window, message, wParam, lParam, core::clock().now_ms(), cursor};
+    state().posted.push_back(entry);
+}
+
+void queue_input(const RawInput& input) {
+    Entry entry;
+    entry.raw = true;
+    entry.input = input;
+    state().posted.push_back(entry);
 }
 
 void remove_queued_messages(HWND window) {
     auto& posted = state().posted;
     posted.erase(std::remove_if(posted.begin(), posted.end(),
-                                [window](const MSG& m) { return m.hwnd == window; }),
+                                [window](const Entry& e) { return !e.raw && e.msg.hwnd == window; }),
                  posted.end());
 }
 
@@ -150,8 +202,10 @@ BOOL TranslateMessage(const MSG* msg) {
     if (character < 0) return FALSE;
     UINT message = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
     // The character comes next, before any later input.
-    state().posted.push_front(MSG{msg->hwnd, message, static_cast<WPARAM>(character), msg->lParam,
-                                  msg->time, msg->pt});
+    Entry entry;
+    entry.msg = MSG{msg->hwnd, message, static_cast<WPARAM>(character), msg->lParam, msg->time,
+                    msg->pt};
+    state().posted.push_front(entry);
     return TRUE;
 }
 
