@@ -5,9 +5,9 @@
 // and the keyboard. Every change of the text reaches the parent as EN_CHANGE.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <memory>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -279,12 +279,7 @@ void paint_edit(HWND window, HDC dc) {
     EditState& s = states().of(window);
     RECT client;
     GetClientRect(window, &client);
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kHighlight);
-    HWND parent = GetParent(window);
-    HBRUSH brush =
-        parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(window, CTLCOLOR_EDIT)) : 0;
-    if (!brush) brush = paint::white_brush();
+    HBRUSH brush = ask_control_colours(window, GetParent(window), dc, CTLCOLOR_EDIT);
     COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
     COLORREF back_colour = GetBkColor(dc);
     paint::fill(dc, client, brush);
@@ -335,16 +330,6 @@ void paint_edit(HWND window, HDC dc) {
     if (style_of(window) & WS_VSCROLL) s.bar.paint(dc, false);
 }
 
-LRESULT get_text(EditState& s, WPARAM size, LPARAM buffer_param) {
-    char* buffer = param_buffer(buffer_param);
-    if (!buffer || size == 0) return 0;
-    // Cut to the caller's buffer, always terminated.
-    size_t copied = std::min<size_t>(s.text.size(), (size_t)size - 1);
-    std::memcpy(buffer, s.text.data(), copied);
-    buffer[copied] = '\0';
-    return (LRESULT)copied;
-}
-
 void set_text(HWND window, EditState& s, const char* text) {
     s.text = converted(window, text ? text : "");
     s.anchor = s.caret = 0;
@@ -357,30 +342,20 @@ void set_text(HWND window, EditState& s, const char* text) {
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
     case WM_CREATE: {
         auto* create = static_cast<CREATESTRUCT*>(ParamPointer(lParam));
         EditState& s = states().of(window);
         s.text = converted(window, create && create->lpszName ? create->lpszName : "");
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_edit(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_edit);
     case WM_SETTEXT:
         DefWindowProc(window, message, wParam, lParam);
         set_text(window, states().of(window), param_text(lParam));
         return TRUE;
     case WM_GETTEXT:
-        return get_text(states().of(window), wParam, lParam);
+        return copy_text_to_buffer(states().of(window).text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)states().of(window).text.size();
     case WM_CHAR:
@@ -475,20 +450,8 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         InvalidateRect(window, nullptr, FALSE);
         notify_parent(window, EN_KILLFOCUS);
         return 0;
-    case WM_SETFONT:
-        states().of(window).font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -288,13 +289,9 @@ void paint_list(HWND window, HDC dc) {
     ListState& s = states().of(window);
     RECT client;
     GetClientRect(window, &client);
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kHighlight);
+    // The list of a drop-down combo asks the combo, not the window that holds the popup.
     HWND parent = s.notify ? s.notify : GetParent(window);
-    HBRUSH brush = parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc,
-                                                MAKELPARAM(window, CTLCOLOR_LISTBOX))
-                          : 0;
-    if (!brush) brush = paint::white_brush();
+    HBRUSH brush = ask_control_colours(window, parent, dc, CTLCOLOR_LISTBOX);
     COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
     COLORREF back_colour = GetBkColor(dc);
     paint::fill(dc, client, brush);
@@ -342,18 +339,8 @@ LRESULT get_text(const ListState& s, int index, LPARAM buffer_param) {
 LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     POINT point{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)};
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_list(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_list);
     case LB_ADDSTRING:
         return add(window, states().of(window), param_text(lParam));
     case LB_INSERTSTRING:
@@ -446,20 +433,10 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return kWantArrows | kWantChars;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case WM_SETFONT:
-        states().of(window).font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs
