@@ -36,6 +36,29 @@ void gather32(uint32_t* d, const uint32_t* s, const int* cols, int count, bool s
     for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
 }
 
+// A row copy with streaming stores, for large copies whose rows are not read back soon:
+// the destination lines are not fetched into the cache before being overwritten.
+void stream_copy(uint8_t* d, const uint8_t* s, size_t bytes) {
+#if defined(__SSE2__)
+    size_t head = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
+    if (bytes >= head + 64) {
+        std::memcpy(d, s, head);
+        d += head, s += head, bytes -= head;
+        for (; bytes >= 64; bytes -= 64, d += 64, s += 64) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+            __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 48), e);
+        }
+    }
+#endif
+    std::memcpy(d, s, bytes);
+}
+
 void end_streaming() {
 #if defined(__SSE2__)
     _mm_sfence();
@@ -133,7 +156,9 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
         for (int y = top; y < bottom; ++y) {
             const uint8_t* source_row = in->row(rows[y - dest.top]);
             uint8_t* dest_row = out.row(y);
-            if (identity) {
+            if (identity && stream) {
+                stream_copy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
+            } else if (identity) {
                 std::memcpy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
             } else if (bpp == 4) {
                 gather32(reinterpret_cast<uint32_t*>(dest_row) + r.left, reinterpret_cast<const uint32_t*>(source_row),
