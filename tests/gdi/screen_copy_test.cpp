@@ -136,6 +136,8 @@ TEST_F(ScreenCopy, ACopyThatDiffersOrFollowsAChangeIsDrawn) {
     auto same = [](ScreenCopy& t) { t.copy(); };
     const Case cases[] = {
         {"the screen was drawn over", [](ScreenCopy& t) { PatBlt(t.screen, 0, 0, 64, 48, BLACKNESS); }, same, 4, 4, 0xC80000},
+        {"the screen was configured anew (cleared)",
+         [](ScreenCopy&) { glim::display::screen().configure(64, 48, 24); }, same, 4, 4, 0xC80000},
         {"the clip changed", [](ScreenCopy& t) { IntersectClipRect(t.screen, 0, 0, 10, 10); }, same, 4, 4, 0xC80000},
         {"another destination", [](ScreenCopy&) {}, [](ScreenCopy& t) { t.copy(5, 5); }, 20, 20, 0xC80000},
         {"another source rectangle", [](ScreenCopy&) {}, [](ScreenCopy& t) { t.copy(4, 4, 1, 1); }, 4, 4, 0xC80000},
