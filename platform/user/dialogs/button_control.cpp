@@ -215,8 +215,7 @@ void set_pressed(HWND window, bool pressed) {
 bool inside(HWND window, LPARAM point) {
     RECT client;
     GetClientRect(window, &client);
-    POINT p{(int16_t)LOWORD(point), (int16_t)HIWORD(point)};
-    return PtInRect(&client, p);
+    return PtInRect(&client, point_param(point));
 }
 
 LRESULT dialog_code_of(HWND window) {

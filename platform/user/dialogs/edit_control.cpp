@@ -247,10 +247,7 @@ void mouse_down(HWND window, EditState& s, LPARAM point) {
     if (GetFocus() != window) SetFocus(window);
     if (is_multiline(window)) {
         if (s.bar.enabled) {
-            POINT p{(int16_t)LOWORD(point), (int16_t)HIWORD(point)};
-            s.bar.mouse_down(window, p, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_down(window, point_param(point), own_bar_sender(window));
         }
         return;
     }
@@ -377,10 +374,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             int index = character_at(window, s, lParam);
             set_selection(window, s, s.anchor, index);
         } else if (s.bar.is_tracking()) {
-            POINT p{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)};
-            s.bar.mouse_move(p, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_move(point_param(lParam), own_bar_sender(window));
         }
         return 0;
     }
@@ -390,17 +384,13 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             s.tracking = false;
             ReleaseCapture();
         } else if (s.bar.is_tracking()) {
-            s.bar.mouse_up(window, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_up(window, own_bar_sender(window));
         }
         return 0;
     }
     case WM_TIMER:
         if (wParam == ScrollModel::kRepeatTimer)
-            states().of(window).bar.repeat(window, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            states().of(window).bar.repeat(window, own_bar_sender(window));
         return 0;
     case WM_VSCROLL:
         vertical_scroll(window, states().of(window), (int)wParam, (int16_t)LOWORD(lParam));

@@ -191,18 +191,12 @@ int item_at(HWND window, ListState& s, POINT p) {
     return index < (int)s.items.size() ? index : -1;
 }
 
-ScrollModel::Sender bar_sender(HWND window) {
-    return [window](int code, int position) {
-        SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-    };
-}
-
 void mouse_down(HWND window, ListState& s, POINT p, bool double_click) {
     if (shows_bar(window, s)) {
         update_bar(window, s);
         RECT bar = s.bar.area;
         if (PtInRect(&bar, p)) {
-            s.bar.mouse_down(window, p, bar_sender(window));
+            s.bar.mouse_down(window, p, own_bar_sender(window));
             return;
         }
     }
@@ -236,7 +230,7 @@ void mouse_down(HWND window, ListState& s, POINT p, bool double_click) {
 
 void mouse_move(HWND window, ListState& s, POINT p) {
     if (s.bar.is_tracking()) {
-        s.bar.mouse_move(p, bar_sender(window));
+        s.bar.mouse_move(p, own_bar_sender(window));
         return;
     }
     int index = item_at(window, s, p);
@@ -249,7 +243,7 @@ void mouse_move(HWND window, ListState& s, POINT p) {
 
 void mouse_up(HWND window, ListState& s, POINT p) {
     if (s.bar.is_tracking()) {
-        s.bar.mouse_up(window, bar_sender(window));
+        s.bar.mouse_up(window, own_bar_sender(window));
         if (s.dropped) SetCapture(window);  // the dropped list keeps the mouse
         return;
     }
@@ -327,7 +321,7 @@ LRESULT get_text(const ListState& s, int index, LPARAM buffer_param) {
 }  // namespace
 
 LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT point{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)};
+    POINT point = point_param(lParam);
     switch (message) {
     case WM_PAINT:
         return paint_control(window, paint_list);
@@ -414,7 +408,7 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         if (wParam == ScrollModel::kRepeatTimer)
-            states().of(window).bar.repeat(window, bar_sender(window));
+            states().of(window).bar.repeat(window, own_bar_sender(window));
         return 0;
     case WM_VSCROLL:
         vertical_scroll(window, states().of(window), (int)wParam, (int16_t)LOWORD(lParam));

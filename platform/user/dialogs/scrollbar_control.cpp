@@ -42,8 +42,6 @@ ScrollModel::Sender sender_for(HWND window) {
 
 void paint_bar(HWND window, HDC dc) { model_of(window).paint(dc, GetFocus() == window); }
 
-POINT point_of(LPARAM lParam) { return POINT{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)}; }
-
 int key_code(WPARAM key) {
     switch (key) {
     case VK_LEFT:
@@ -86,11 +84,11 @@ LRESULT scrollbar_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK:
         if (!IsWindowEnabled(window)) return 0;
         if ((GetWindowLong(window, GWL_STYLE) & WS_TABSTOP) && GetFocus() != window) SetFocus(window);
-        model_of(window).mouse_down(window, point_of(lParam), sender_for(window));
+        model_of(window).mouse_down(window, point_param(lParam), sender_for(window));
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_MOUSEMOVE:
-        model_of(window).mouse_move(point_of(lParam), sender_for(window));
+        model_of(window).mouse_move(point_param(lParam), sender_for(window));
         return 0;
     case WM_LBUTTONUP:
         model_of(window).mouse_up(window, sender_for(window));
