@@ -191,11 +191,7 @@ void paint_combo(HWND window, HDC dc) {
     std::string text = item_text(s, current_selection(s));
     HFONT former = paint::use_font(dc, s.font);
     SetBkMode(dc, TRANSPARENT);
-    if (focused) {
-        HBRUSH navy = CreateSolidBrush(paint::kSelection);
-        FillRect(dc, &field, navy);
-        DeleteObject(navy);
-    }
+    if (focused) paint::selection_fill(dc, field);
     SetTextColor(dc, !IsWindowEnabled(window) ? paint::kGreyText : focused ? paint::kHighlight : paint::kText);
     RECT label = field;
     label.left = (int16_t)(label.left + 2);

@@ -25,6 +25,16 @@ HBRUSH ask_control_colours(HWND control, HWND parent, HDC dc, WORD kind) {
     return brush ? brush : fallback;
 }
 
+TextColours paint_field_background(HWND control, HWND parent, HDC dc, WORD kind) {
+    RECT client;
+    GetClientRect(control, &client);
+    HBRUSH brush = ask_control_colours(control, parent, dc, kind);
+    TextColours colours{IsWindowEnabled(control) ? GetTextColor(dc) : paint::kGreyText, GetBkColor(dc)};
+    paint::fill(dc, client, brush);
+    if (GetWindowLong(control, GWL_STYLE) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    return colours;
+}
+
 LRESULT keep_control_font(HWND window, HFONT& font, WPARAM wParam, LPARAM lParam) {
     font = (HFONT)wParam;
     if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);

@@ -8,6 +8,15 @@
 
 namespace glim::user::dialogs {
 
+// The colours a field or list draws its unselected text with.
+struct TextColours {
+    COLORREF text;  // grey when the control is disabled
+    COLORREF back;
+};
+// The background of a field or list: the colours asked of `parent`, the client area filled
+// with the brush, and a black border when the control has WS_BORDER.
+TextColours paint_field_background(HWND control, HWND parent, HDC dc, WORD kind);
+
 // WM_SETFONT: keeps the font in `font` and repaints when lParam asks.
 LRESULT keep_control_font(HWND window, HFONT& font, WPARAM wParam, LPARAM lParam);
 

@@ -277,13 +277,7 @@ void vertical_scroll(HWND window, EditState& s, int code, int position) {
 
 void paint_edit(HWND window, HDC dc) {
     EditState& s = states().of(window);
-    RECT client;
-    GetClientRect(window, &client);
-    HBRUSH brush = ask_control_colours(window, GetParent(window), dc, CTLCOLOR_EDIT);
-    COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
-    COLORREF back_colour = GetBkColor(dc);
-    paint::fill(dc, client, brush);
-    if (style_of(window) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    TextColours colours = paint_field_background(window, GetParent(window), dc, CTLCOLOR_EDIT);
 
     HFONT former = paint::use_font(dc, s.font);
     RECT area = text_area(window);
@@ -301,8 +295,8 @@ void paint_edit(HWND window, HDC dc) {
     DeleteObject(clip);
     auto draw_piece = [&](int x, int y, int from, int to, bool selected) {
         if (to <= from) return x;
-        SetTextColor(dc, selected ? paint::kHighlight : text_colour);
-        SetBkColor(dc, selected ? paint::kSelection : back_colour);
+        SetTextColor(dc, selected ? paint::kHighlight : colours.text);
+        SetBkColor(dc, selected ? paint::kSelection : colours.back);
         TextOut(dc, x, y, shown.c_str() + from, to - from);
         return x + paint::text_width(s.font, shown.substr((size_t)from, (size_t)(to - from)));
     };

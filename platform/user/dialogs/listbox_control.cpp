@@ -287,15 +287,9 @@ void vertical_scroll(HWND window, ListState& s, int code, int position) {
 
 void paint_list(HWND window, HDC dc) {
     ListState& s = states().of(window);
-    RECT client;
-    GetClientRect(window, &client);
     // The list of a drop-down combo asks the combo, not the window that holds the popup.
     HWND parent = s.notify ? s.notify : GetParent(window);
-    HBRUSH brush = ask_control_colours(window, parent, dc, CTLCOLOR_LISTBOX);
-    COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
-    COLORREF back_colour = GetBkColor(dc);
-    paint::fill(dc, client, brush);
-    if (style_of(window) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    TextColours colours = paint_field_background(window, parent, dc, CTLCOLOR_LISTBOX);
     update_bar(window, s);
     RECT area = item_area(window, s);
     int height = item_height(s);
@@ -307,13 +301,9 @@ void paint_list(HWND window, HDC dc) {
         if (y + height > area.bottom && i > s.top) break;
         RECT row{area.left, (int16_t)y, area.right, (int16_t)std::min<int>(y + height, area.bottom)};
         bool selected = i == s.selection;
-        if (selected) {
-            HBRUSH navy = CreateSolidBrush(paint::kSelection);
-            FillRect(dc, &row, navy);
-            DeleteObject(navy);
-        }
-        SetTextColor(dc, selected ? paint::kHighlight : text_colour);
-        SetBkColor(dc, selected ? paint::kSelection : back_colour);
+        if (selected) paint::selection_fill(dc, row);
+        SetTextColor(dc, selected ? paint::kHighlight : colours.text);
+        SetBkColor(dc, selected ? paint::kSelection : colours.back);
         RECT text = row;
         text.left = (int16_t)(text.left + 2);
         const std::string& item = s.items[(size_t)i];
