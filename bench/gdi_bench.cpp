@@ -120,7 +120,7 @@ glim::bench::Registrar stretch("gdi.stretchblt_4000x3000_to_1920x1080x24", [] {
     pixman_image_unref(in);
     pixman_image_unref(out);
     compare("StretchBlt 4000x3000 -> 1920x1080 24 bits",
-            [&] { StretchBlt(dest, 0, 0, 1920, 1080, source, 0, 0, 4000, 3000, SRCCOPY); }, "pixman nearest", peer,
+            [&] { StretchBlt(dest, 0, 0, 1920, 1080, source, 0, 0, 4000, 3000, SRCCOPY); }, "pixman nearest (1 thr)", peer,
             "<= 0.8");
 
     SelectObject(source, former_source);
