@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "api.h"
@@ -13,18 +15,23 @@
 
 namespace {
 
+using glim::bench::median_cpu_ms;
 using glim::bench::median_ms;
 using glim::bench::report;
 
 constexpr int kRuns = 9;
 
-// Each figure of ours is measured with the drawing layer's default threads and with one.
+// Each figure of ours is measured with the drawing layer's worker pool and with one thread,
+// in wall time and in CPU time of all threads (getrusage); the peers run on one thread.
 template <class Body>
-void compare(const std::string& figure, Body body, const std::string& peer, double peer_ms, const std::string& goal) {
+void compare(const std::string& figure, Body body, const std::string& peer, double peer_ms, const std::string& goal,
+             const std::function<void()>& setup = {}) {
     unsigned threads = glim::gdi::drawing_threads();
-    report(figure, median_ms(kRuns, body), peer, peer_ms, goal);
+    std::string pool = " (pool of " + std::to_string(threads) + ")";
+    report(figure + pool, median_ms(kRuns, body, setup), peer, peer_ms, goal);
+    report(figure + pool + " CPU", median_cpu_ms(kRuns, body, setup), peer, peer_ms, goal);
     glim::gdi::drawing_threads() = 1;
-    report(figure + " (1 thread)", median_ms(kRuns, body), peer, peer_ms, goal);
+    report(figure + " (1 thread)", median_ms(kRuns, body, setup), peer, peer_ms, goal);
     glim::gdi::drawing_threads() = threads;
 }
 
@@ -68,8 +75,26 @@ glim::bench::Registrar blit("gdi.bitblt_1920x1080x24", [] {
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 1920, 1080);
     HGDIOBJ former = SelectObject(memory, bitmap);
-    compare("BitBlt 1920x1080 24 bits", [&] { BitBlt(screen, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY); },
-            "memcpy of the frame", memcpy_ms(size_t(1920) * 1080 * 4), "<= 2");
+    // Copies onto the screen always run on one thread. The bitmap is touched before each
+    // copy (untimed) so that the copy is really made, not left out as a repeat.
+    int touch = 0;
+    auto changed = [&] { SetPixel(memory, 0, 0, RGB(0, 0, ++touch & 255)); };
+    double peer = memcpy_ms(size_t(1920) * 1080 * 4);
+    report("BitBlt 1920x1080 24 bits to the screen (1 thread)",
+           median_ms(kRuns, [&] { BitBlt(screen, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY); }, changed),
+           "memcpy of the frame", peer, "<= 2");
+    BitBlt(screen, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY);
+    report("BitBlt 1920x1080 24 bits, a repeat (left out)",
+           median_ms(kRuns, [&] { BitBlt(screen, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY); }), "memcpy of the frame",
+           peer, "-");
+    HDC copy_dc = CreateCompatibleDC(screen);
+    HBITMAP copy_bitmap = CreateCompatibleBitmap(screen, 1920, 1080);
+    HGDIOBJ former_copy = SelectObject(copy_dc, copy_bitmap);
+    compare("BitBlt 1920x1080 24 bits to a bitmap",
+            [&] { BitBlt(copy_dc, 0, 0, 1920, 1080, memory, 0, 0, SRCCOPY); }, "memcpy of the frame", peer, "<= 2");
+    SelectObject(copy_dc, former_copy);
+    DeleteObject(copy_bitmap);
+    DeleteDC(copy_dc);
     SelectObject(memory, former);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -95,7 +120,7 @@ glim::bench::Registrar stretch("gdi.stretchblt_4000x3000_to_1920x1080x24", [] {
     pixman_image_unref(in);
     pixman_image_unref(out);
     compare("StretchBlt 4000x3000 -> 1920x1080 24 bits",
-            [&] { StretchBlt(dest, 0, 0, 1920, 1080, source, 0, 0, 4000, 3000, SRCCOPY); }, "pixman nearest", peer,
+            [&] { StretchBlt(dest, 0, 0, 1920, 1080, source, 0, 0, 4000, 3000, SRCCOPY); }, "pixman nearest (1 thr)", peer,
             "<= 0.8");
 
     SelectObject(source, former_source);
@@ -143,7 +168,7 @@ glim::bench::Registrar dib_palette("gdi.createdibitmap_1920x1080_on_8_bits", [] 
     for (int pass = 0; pass < 2; ++pass) {
         glim::gdi::drawing_threads() = pass == 0 ? threads : 1;
         double palette_display = median_ms(kRuns, [&] { DeleteObject(convert(screen, dib)); });
-        report(pass == 0 ? "CreateDIBitmap 1920x1080 24 on 8 bits" : "CreateDIBitmap 1920x1080 24 on 8 bits (1 thread)",
+        report(pass == 0 ? "CreateDIBitmap 1920x1080 24 on 8 bits (pool)" : "CreateDIBitmap 1920x1080 24 on 8 bits (1 thread)",
                palette_display, "the same on 24 bits", true_colour[pass], "< 3");
     }
     glim::gdi::drawing_threads() = threads;

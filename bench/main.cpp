@@ -1,4 +1,6 @@
 // glimbench [FILTER]: runs every registered benchmark whose name contains FILTER.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +21,26 @@ double median_ms(int runs, const std::function<void()>& body, const std::functio
         body();
         auto end = std::chrono::steady_clock::now();
         times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+namespace {
+double cpu_ms_now() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+}  // namespace
+
+double median_cpu_ms(int runs, const std::function<void()>& body, const std::function<void()>& setup) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        if (setup) setup();
+        double start = cpu_ms_now();
+        body();
+        times.push_back(cpu_ms_now() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];

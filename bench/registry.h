@@ -24,6 +24,9 @@ struct Registrar {
 // Median wall time of `runs` calls, in milliseconds; `setup` runs before each call, untimed.
 double median_ms(int runs, const std::function<void()>& body, const std::function<void()>& setup = {});
 
+// The same as median_ms, but the CPU time of the whole process (every thread) per call.
+double median_cpu_ms(int runs, const std::function<void()>& body, const std::function<void()>& setup = {});
+
 // One line per figure: ours, the peer, their ratio and the goal.
 void report(const std::string& figure, double ours_ms, const std::string& peer, double peer_ms,
             const std::string& goal);

@@ -18,6 +18,7 @@
 #include "engine/show_state.h"
 #include "engine/show_step.h"
 #include "gdi/row_bands.h"
+#include "gdi/screen_blits.h"
 #include "kernel/paths.h"
 #include "pictures/file_list.h"
 #include "pictures/picture.h"
@@ -72,7 +73,7 @@ void write_picture(const char* path) {
 }
 
 // Runs the saver's idle loop for `kSeconds` of real time in `mode` at speed 5, with large
-// copies shared among `threads` drawing threads.
+// one-off jobs shared among `threads` drawing threads.
 void measure(int mode, unsigned threads, const std::string& figure, const char* goal) {
     std::string error;
     if (!glim::display::start_platform({"headless:1920x1080x24", ""}, error)) {
@@ -118,6 +119,7 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
     // The saver's idle loop; the first steps (load and scaling) are left out of the figures.
     long steps = 0;
     double cpu_start = 0;
+    uint64_t skipped_start = 0;
     auto start = std::chrono::steady_clock::now();
     bool measuring = false;
     for (;;) {
@@ -132,6 +134,7 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
             measuring = true;
             start = std::chrono::steady_clock::now();
             cpu_start = cpu_seconds();
+            skipped_start = glim::gdi::skipped_screen_copies();
             continue;
         }
         if (!measuring) continue;
@@ -140,8 +143,12 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (elapsed >= kSeconds) {
             double cpu = cpu_seconds() - cpu_start;
-            std::printf("%-44s %9.1f steps/s   CPU %5.1f %% of one core   %8.3f ms a step   goal %s\n",
-                        figure.c_str(), steps / elapsed, 100.0 * cpu / elapsed, 1000.0 * cpu / steps, goal);
+            // Copies that repeat the last one onto an unchanged screen are left out.
+            uint64_t skipped = glim::gdi::skipped_screen_copies() - skipped_start;
+            std::printf("%-44s %9.1f steps/s   CPU %5.1f %% of one core   %8.3f ms a step   %5.1f %% of steps "
+                        "copy nothing new   goal %s\n",
+                        figure.c_str(), steps / elapsed, 100.0 * cpu / elapsed, 1000.0 * cpu / steps,
+                        100.0 * double(skipped) / double(steps), goal);
             std::fflush(stdout);
             break;
         }
@@ -158,11 +165,13 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
     std::filesystem::remove_all(prefix, ignored);
 }
 
-// Each mode with the drawing layer's own sharing of large copies, and with one thread.
+// Each mode with the drawing layer's worker pool for picture preparation (copies onto the
+// screen run on one thread either way), and with everything on one thread. The CPU time
+// counts every thread of the process.
 void measure_both(int mode, const char* figure, const char* goal) {
     const unsigned shared = glim::gdi::drawing_threads();
-    measure(mode, shared, std::string(figure) + ", " + std::to_string(shared) + " draw threads", goal);
-    measure(mode, 1, std::string(figure) + ", 1 draw thread", goal);
+    measure(mode, shared, std::string(figure) + ", pool of " + std::to_string(shared), goal);
+    measure(mode, 1, std::string(figure) + ", 1 thread", goal);
 }
 
 glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", [] {

@@ -99,13 +99,8 @@ void Open(const char* chosenName) {
         }
         if (found) gFileList.index = index;
     }
-    if (gFileList.index > 0) {
-        --gFileList.index;
-        Seek(gFileList.index);
-        return;
-    }
-    if (gSettings.fileType == kAllTypes) CycleType(gFileList.pattern, -1);
-    SearchToEnd();
+    // One before it, so that the next picture is the chosen one.
+    StepBack();
 }
 
 int16_t Advance(char* nameOut, char* pattern) {

@@ -2,8 +2,5 @@
 # Builds everything and runs the screen saver's main job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install-deps.sh
-build=${GLIM_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
-exec bash tools/demo.sh "$build"
+bash tools/build.sh
+exec bash tools/demo.sh "${GLIM_BUILD:-build}"

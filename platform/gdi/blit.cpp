@@ -2,12 +2,14 @@
 // the source rectangle to the source surface and the destination to the DC's clip, then
 // run one loop per row; same-depth copies are row copies.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "gdi/colour.h"
 #include "gdi/objects.h"
 #include "gdi/raster.h"
 #include "gdi/row_bands.h"
+#include "gdi/screen_blits.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,6 +34,29 @@ void gather32(uint32_t* d, const uint32_t* s, const int* cols, int count, bool s
     }
 #endif
     for (int i = 0; i < count; ++i) d[i] = s[cols[i]];
+}
+
+// A row copy with streaming stores, for large copies whose rows are not read back soon:
+// the destination lines are not fetched into the cache before being overwritten.
+void stream_copy(uint8_t* d, const uint8_t* s, size_t bytes) {
+#if defined(__SSE2__)
+    size_t head = (16 - (reinterpret_cast<uintptr_t>(d) & 15)) & 15;
+    if (bytes >= head + 64) {
+        std::memcpy(d, s, head);
+        d += head, s += head, bytes -= head;
+        for (; bytes >= 64; bytes -= 64, d += 64, s += 64) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+            __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+            __m128i e = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + 48), e);
+        }
+    }
+#endif
+    std::memcpy(d, s, bytes);
 }
 
 void end_streaming() {
@@ -131,7 +156,9 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
         for (int y = top; y < bottom; ++y) {
             const uint8_t* source_row = in->row(rows[y - dest.top]);
             uint8_t* dest_row = out.row(y);
-            if (identity) {
+            if (identity && stream) {
+                stream_copy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
+            } else if (identity) {
                 std::memcpy(dest_row + size_t(r.left) * bpp, source_row + size_t(cols[0]) * bpp, size_t(count) * bpp);
             } else if (bpp == 4) {
                 gather32(reinterpret_cast<uint32_t*>(dest_row) + r.left, reinterpret_cast<const uint32_t*>(source_row),
@@ -151,7 +178,13 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
         Rect r = dest.intersect(clip);
         if (r.empty()) continue;
         if (plain_copy) {
-            // Rows are independent; a large copy is shared among a few cores.
+            // A copy onto the screen happens every frame and stays on this thread: sharing it
+            // would cost more CPU time, not less. A large one-off copy into a bitmap (a
+            // picture stretched to the screen's size) is shared with the worker pool.
+            if (b.canvas.on_screen) {
+                copy_rows(r, r.top, r.bottom);
+                continue;
+            }
             int64_t pixels = int64_t(r.right - r.left) * (r.bottom - r.top);
             for_row_bands(r.top, r.bottom, pixels, [&](int top, int bottom) { copy_rows(r, top, bottom); });
             continue;
@@ -221,8 +254,19 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
         !map_axis(dest_rect.top, height, sy + b.source_origin_y, source_height, b.source_surface->height, top,
                   count_y, rows))
         return true;
+    // A same-depth copy of a bitmap onto the screen that repeats the last one, with nothing
+    // written to the bitmap or the screen since, would change no pixel.
+    std::optional<ScreenCopy> copy;
+    if (b.canvas.on_screen && b.rop == 0xCC && b.source->memory && b.source_surface->depth == depth) {
+        auto* bitmap = static_cast<BitmapObject*>(table().find(b.source->bitmap, Kind::Bitmap));
+        copy = ScreenCopy{bitmap->version, dest_rect.left, dest_rect.top, width, height,
+                          sx + b.source_origin_x, sy + b.source_origin_y, source_width, source_height,
+                          b.canvas.clip};
+        if (screen_copy_on_screen(*copy)) return true;
+    }
     run_blit(b, Rect{left, top, left + count_x, top + count_y}, columns, rows);
     finish_drawing(b.canvas);
+    if (copy) record_screen_copy(std::move(*copy));
     return true;
 }
 
@@ -257,7 +301,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
     DcObject* object = lookup_dc(dc, "GetPixel");
     if (!object) return 0xFFFFFFFF;
     Canvas canvas;
-    if (!open_canvas(*object, canvas)) return 0xFFFFFFFF;
+    if (!open_canvas(*object, canvas, false)) return 0xFFFFFFFF;
     int px = x + canvas.origin_x, py = y + canvas.origin_y;
     for (const Rect& r : canvas.clip) {
         if (px >= r.left && px < r.right && py >= r.top && py < r.bottom) {

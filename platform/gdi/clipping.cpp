@@ -98,7 +98,7 @@ int GetClipBox(HDC dc, RECT* box) {
     DcObject* object = lookup_dc(dc, "GetClipBox");
     if (!object || !box) return ERROR;
     Canvas canvas;
-    if (!open_canvas(*object, canvas)) {
+    if (!open_canvas(*object, canvas, false)) {
         SetRectEmpty(box);
         return NULLREGION;
     }

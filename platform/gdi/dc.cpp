@@ -100,12 +100,13 @@ display::Surface* source_surface(DcObject& dc, int& origin_x, int& origin_y) {
     return &display::screen().frame();
 }
 
-bool open_canvas(DcObject& dc, Canvas& canvas) {
+bool open_canvas(DcObject& dc, Canvas& canvas, bool writing) {
     canvas = {};
     std::vector<Rect> base;
     if (dc.memory) {
         auto* bitmap = static_cast<BitmapObject*>(table().find(dc.bitmap, Kind::Bitmap));
         if (!bitmap || bitmap->surface.empty()) return false;
+        if (writing) bitmap->version = next_content_version();
         canvas.surface = &bitmap->surface;
         base.push_back({0, 0, bitmap->surface.width, bitmap->surface.height});
     } else {

@@ -10,6 +10,7 @@
 #include "core/handles.h"
 #include "display/surface.h"
 #include "gdi/region.h"
+#include "gdi/screen_blits.h"
 #include "user/window_manager.h"
 
 namespace glim::gdi {
@@ -25,6 +26,7 @@ struct BitmapObject : GdiObject {
     display::Surface surface;
     HDC selected_in = 0;  // a bitmap lives in at most one memory DC
     bool shared = false;  // the 1x1 default bitmap every memory DC starts with
+    uint64_t version = next_content_version();  // renewed whenever the pixels may change
 };
 
 struct PenObject : GdiObject {
@@ -86,8 +88,9 @@ struct Canvas {
 };
 
 DcObject* lookup_dc(HDC dc, const char* call);
-// False when the DC has nothing to draw on (a hidden window, an empty bitmap).
-bool open_canvas(DcObject& dc, Canvas& canvas);
+// False when the DC has nothing to draw on (a hidden window, an empty bitmap). Opening a
+// memory DC's canvas for `writing` gives its bitmap a new content version.
+bool open_canvas(DcObject& dc, Canvas& canvas, bool writing = true);
 // The pixels a DC reads from as a blit source, with its origin; nullptr when none.
 display::Surface* source_surface(DcObject& dc, int& origin_x, int& origin_y);
 // The surface depth a DC draws at.

@@ -12,6 +12,7 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
     Rect intersect(const Rect& other) const;
     Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
+    bool operator==(const Rect&) const = default;
 };
 
 class Region {

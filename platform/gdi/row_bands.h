@@ -1,38 +1,31 @@
-// Large pixel jobs whose rows are independent (big copies, stretches, DIB conversion) are
-// shared among a few cores; small ones stay on the calling thread.
+// Large one-off pixel jobs whose rows are independent (converting a picture, stretching it
+// into a bitmap) are shared with a few long-lived worker threads; everything else, and every
+// copy onto the screen, stays on the calling thread. Sharing a job shortens its wall time but
+// not its CPU time, so per-frame copies gain nothing from it.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <thread>
-#include <vector>
 
 namespace glim::gdi {
 
 constexpr int64_t kParallelPixels = int64_t{1} << 20;
 
-// At most this many threads share a job (benchmarks compare against 1).
-inline unsigned& drawing_threads() {
-    static unsigned threads = 4;
-    return threads;
-}
+// At most this many threads (the caller included) share a job; 1 keeps all on the caller.
+unsigned& drawing_threads();
 
-// Runs `work(top, bottom)` over [top, bottom) split into bands, one per worker thread, when
-// the job covers at least kParallelPixels; `work` must touch only its own rows.
+// Runs `work(context, top, bottom)` over bands of [top, bottom) on the caller and the pool.
+void run_row_bands(int top, int bottom, void (*work)(const void*, int, int), const void* context);
+
+// Runs `work(top, bottom)` over [top, bottom) split into bands when the job covers at least
+// kParallelPixels; `work` must touch only its own rows.
 template <class Work>
 void for_row_bands(int top, int bottom, int64_t pixels, const Work& work) {
-    unsigned workers = std::min(drawing_threads(), std::max(1u, std::thread::hardware_concurrency()));
-    int rows = bottom - top;
-    if (workers < 2 || rows < 64 || pixels < kParallelPixels) {
+    if (drawing_threads() < 2 || bottom - top < 64 || pixels < kParallelPixels) {
         work(top, bottom);
         return;
     }
-    std::vector<std::thread> threads;
-    int band = (rows + int(workers) - 1) / int(workers);
-    for (int start = top + band; start < bottom; start += band)
-        threads.emplace_back([&work, start, end = std::min(bottom, start + band)] { work(start, end); });
-    work(top, std::min(bottom, top + band));
-    for (std::thread& thread : threads) thread.join();
+    run_row_bands(
+        top, bottom, [](const void* context, int t, int b) { (*static_cast<const Work*>(context))(t, b); }, &work);
 }
 
 }  // namespace glim::gdi

@@ -160,9 +160,9 @@ TEST(DirectoryList, ListsFilesDirectoriesAndDrivesAndReadsTheSelection) {
 
     DialogSession session(platform);
     session.then([&](HWND dialog) {
-        char spec[32] = "C:\\PICS\\*.bmp";
-        EXPECT_TRUE(DlgDirList(dialog, spec, kList, kNameLabel, 0x0010 | 0x4000));
-        EXPECT_STREQ(spec, "*.bmp");
+        char pattern[32] = "C:\\PICS\\*.bmp";
+        EXPECT_TRUE(DlgDirList(dialog, pattern, kList, kNameLabel, 0x0010 | 0x4000));
+        EXPECT_STREQ(pattern, "*.bmp");
         char shown[64];
         GetDlgItemText(dialog, kNameLabel, shown, sizeof shown);
         EXPECT_STREQ(shown, "c:\\pics");

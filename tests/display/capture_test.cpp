@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <vector>
@@ -7,26 +6,11 @@
 #include "display/capture.h"
 #include "display/screen.h"
 #include "support/headless.h"
+#include "support/png_reader.h"
 
 using namespace glim;
 
 namespace {
-
-// Reads a PNG back as 0x00RRGGBB pixels; false when it is not an 8-bit RGB image.
-bool read_png(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
-    width = image.width;
-    height = image.height;
-    pixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (bytes[i * 3] << 16) | (bytes[i * 3 + 1] << 8) | bytes[i * 3 + 2];
-    return true;
-}
 
 TEST(Capture, WritesTheVisibleColoursAtEveryDepth) {
     for (int depth : {4, 8, 16, 24}) {
@@ -43,14 +27,13 @@ TEST(Capture, WritesTheVisibleColoursAtEveryDepth) {
         std::string path = platform.prefix() + "/frame.png";
         std::string error;
         ASSERT_TRUE(display::write_capture(display::screen(), path, error)) << error;
-        int width = 0, height = 0;
-        std::vector<uint32_t> pixels;
-        ASSERT_TRUE(read_png(path, width, height, pixels));
-        ASSERT_EQ(width, 8);
-        ASSERT_EQ(height, 4);
-        EXPECT_EQ(pixels[1 * 8 + 2], 0xFF0000u);
-        EXPECT_EQ(pixels[0], 0u);
-        EXPECT_EQ(pixels[3 * 8 + 7], 0u);
+        glim::testing::Image image;
+        ASSERT_TRUE(glim::testing::read_png(path, image));
+        ASSERT_EQ(image.width, 8);
+        ASSERT_EQ(image.height, 4);
+        EXPECT_EQ(image.pixels[1 * 8 + 2], 0xFF0000u);
+        EXPECT_EQ(image.pixels[0], 0u);
+        EXPECT_EQ(image.pixels[3 * 8 + 7], 0u);
     }
 }
 

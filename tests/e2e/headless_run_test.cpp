@@ -5,7 +5,7 @@
 #include <fstream>
 #include <thread>
 
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/headless.h"
 
 using namespace glim::testing;

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "png_reader.h"
+#include "support/png_reader.h"
 #include "support/headless.h"
 #include "support/x_server.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "tests/e2e/png_reader.h"
+#include "tests/support/png_reader.h"
 #include "tests/engine/picture_files.h"
 #include "tests/support/headless.h"
 

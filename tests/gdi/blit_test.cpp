@@ -137,3 +137,32 @@ TEST_F(GdiTest, BitBltIsClippedByAnEllipticRegion) {
     BitBlt(source.screen, 5, 5, 40, 30, source.dc, 0, 0, SRCCOPY);
     EXPECT_EQ(screen_rgb(5, 5), 0xFFFFFFu);
 }
+
+// Large copies take a streaming path; at every pixel size and at odd offsets they must give
+// what the same copy made in small pieces gives.
+TEST_F(GdiTest, LargeCopiesMatchTheSameCopyInSmallPieces) {
+    constexpr int kWidth = 1100, kHeight = 1000;
+    std::vector<uint8_t> rows(size_t(kWidth) * 3 * kHeight);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i * 7 + i / 3301);
+    std::vector<uint8_t> dib = packed_dib(kWidth, kHeight, 24, BI_RGB, {}, rows);
+    for (int depth : {24, 16, 8}) {
+        use_screen(kWidth, kHeight, depth);
+        HDC screen = GetDC(0);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP picture = from_dib(screen, dib, 0);
+        HGDIOBJ former = SelectObject(memory, picture);
+        for (int offset : {0, 1, 3}) {
+            PatBlt(screen, 0, 0, kWidth, kHeight, BLACKNESS);
+            BitBlt(screen, offset, 1, kWidth - 5, kHeight - 1, memory, 5 - offset, 0, SRCCOPY);
+            std::vector<uint8_t> whole = glim::display::screen().frame().pixels;
+            PatBlt(screen, 0, 0, kWidth, kHeight, BLACKNESS);
+            for (int y = 1; y < kHeight; y += 100)
+                BitBlt(screen, offset, y, kWidth - 5, std::min(100, kHeight - y), memory, 5 - offset, y - 1, SRCCOPY);
+            EXPECT_TRUE(whole == glim::display::screen().frame().pixels) << depth << " bits, offset " << offset;
+        }
+        SelectObject(memory, former);
+        DeleteObject(picture);
+        DeleteDC(memory);
+        ReleaseDC(0, screen);
+    }
+}

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,22 +12,18 @@
 #include "platform/api.h"
 #include "platform/core/handles.h"
 #include "platform/kernel/paths.h"
+#include "tests/support/temp_prefix.h"
 
 class KernelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glim-kernel-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        glim::kernel::set_prefix(prefix_);
+        prefix_ = glim::testing::use_fresh_prefix("kernel");
+        ASSERT_FALSE(prefix_.empty());
         glim::core::handles().reset_for_test();
     }
     void TearDown() override {
         glim::core::handles().reset_for_test();
-        // Z: is a link to the host root: take the link away before removing the tree.
-        std::error_code ignored;
-        std::filesystem::remove(prefix_ + "/dosdevices/z:", ignored);
-        std::filesystem::remove_all(prefix_, ignored);
+        glim::testing::remove_prefix(prefix_);
     }
 
     // Host path of a place on drive C:, given with '/' separators.

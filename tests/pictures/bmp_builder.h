@@ -4,7 +4,7 @@
 
 #include "picture_fixture.h"
 
-struct BmpSpec {
+struct BmpRecipe {
     int32_t width = 4;
     int32_t height = 3;
     uint16_t bitCount = 8;
@@ -19,51 +19,51 @@ struct BmpSpec {
 
 inline uint32_t RowStride(int32_t width, int bits) { return ((uint32_t(width) * bits + 31) / 32) * 4; }
 
-// The rows of a spec: given ones, or a pattern that differs in every byte of a row.
-inline Bytes PixelsOf(const BmpSpec& spec) {
-    if (!spec.pixels.empty()) return spec.pixels;
-    int32_t rows = spec.height < 0 ? -spec.height : spec.height;
-    Bytes pixels(size_t(RowStride(spec.width, spec.bitCount)) * rows);
+// The rows of a recipe: given ones, or a pattern that differs in every byte of a row.
+inline Bytes PixelsOf(const BmpRecipe& recipe) {
+    if (!recipe.pixels.empty()) return recipe.pixels;
+    int32_t rows = recipe.height < 0 ? -recipe.height : recipe.height;
+    Bytes pixels(size_t(RowStride(recipe.width, recipe.bitCount)) * rows);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7 + 3);
     return pixels;
 }
 
-inline uint32_t TableEntries(const BmpSpec& spec) {
-    if (spec.tableEntries != ~0u) return spec.tableEntries;
-    if (spec.clrUsed) return spec.clrUsed;
-    return spec.bitCount <= 8 ? 1u << spec.bitCount : 0;
+inline uint32_t TableEntries(const BmpRecipe& recipe) {
+    if (recipe.tableEntries != ~0u) return recipe.tableEntries;
+    if (recipe.clrUsed) return recipe.clrUsed;
+    return recipe.bitCount <= 8 ? 1u << recipe.bitCount : 0;
 }
 
-inline Bytes MakeBmp(const BmpSpec& spec) {
-    bool core = spec.headerSize == 12;
-    uint32_t entries = TableEntries(spec);
+inline Bytes MakeBmp(const BmpRecipe& recipe) {
+    bool core = recipe.headerSize == 12;
+    uint32_t entries = TableEntries(recipe);
     uint32_t entrySize = core ? 3 : 4;
-    uint32_t fieldBytes = spec.headerSize == 40 ? uint32_t(spec.masks.size()) : 0;
-    Bytes pixels = PixelsOf(spec);
-    uint32_t offBits = 14 + spec.headerSize + fieldBytes + entries * entrySize + spec.gap;
+    uint32_t fieldBytes = recipe.headerSize == 40 ? uint32_t(recipe.masks.size()) : 0;
+    Bytes pixels = PixelsOf(recipe);
+    uint32_t offBits = 14 + recipe.headerSize + fieldBytes + entries * entrySize + recipe.gap;
     Bytes out(offBits + pixels.size(), 0);
     out[0] = 'B', out[1] = 'M';
     Put32(out, 2, uint32_t(out.size()));
     Put32(out, 10, offBits);
-    Put32(out, 14, spec.headerSize);
+    Put32(out, 14, recipe.headerSize);
     if (core) {
-        Put16(out, 18, uint16_t(spec.width));
-        Put16(out, 20, uint16_t(spec.height));
+        Put16(out, 18, uint16_t(recipe.width));
+        Put16(out, 20, uint16_t(recipe.height));
         Put16(out, 22, 1);
-        Put16(out, 24, spec.bitCount);
+        Put16(out, 24, recipe.bitCount);
     } else {
-        Put32(out, 18, uint32_t(spec.width));
-        Put32(out, 22, uint32_t(spec.height));
+        Put32(out, 18, uint32_t(recipe.width));
+        Put32(out, 22, uint32_t(recipe.height));
         Put16(out, 26, 1);
-        Put16(out, 28, spec.bitCount);
-        if (spec.headerSize >= 40) {
-            Put32(out, 30, spec.compression);
-            Put32(out, 34, spec.compression == BI_RGB ? 0 : uint32_t(pixels.size()));
-            Put32(out, 46, spec.clrUsed);
+        Put16(out, 28, recipe.bitCount);
+        if (recipe.headerSize >= 40) {
+            Put32(out, 30, recipe.compression);
+            Put32(out, 34, recipe.compression == BI_RGB ? 0 : uint32_t(pixels.size()));
+            Put32(out, 46, recipe.clrUsed);
         }
-        if (!spec.masks.empty()) std::copy(spec.masks.begin(), spec.masks.end(), out.begin() + 54);
+        if (!recipe.masks.empty()) std::copy(recipe.masks.begin(), recipe.masks.end(), out.begin() + 54);
     }
-    size_t table = 14 + spec.headerSize + fieldBytes;
+    size_t table = 14 + recipe.headerSize + fieldBytes;
     for (uint32_t i = 0; i < entries; ++i) {
         out[table + entrySize * i] = uint8_t(i);           // blue
         out[table + entrySize * i + 1] = uint8_t(255 - i); // green

@@ -23,7 +23,7 @@ protected:
 
 struct LayoutCase {
     const char* what;
-    BmpSpec spec;
+    BmpRecipe recipe;
     uint32_t bitsOffset;
 };
 
@@ -37,13 +37,13 @@ TEST_F(BmpTest, PixelRowsLieAfterTheColourTable) {
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes file = MakeBmp(c.spec);
+        Bytes file = MakeBmp(c.recipe);
         ASSERT_EQ(Load(file), 1);
         EXPECT_EQ(gPicture.bits - gPicture.header, ptrdiff_t(c.bitsOffset));
         EXPECT_EQ(PixelBits(gPicture.header), gPicture.bits);
         EXPECT_EQ(Header().biSize, 40u);
-        EXPECT_EQ(gPicture.width, c.spec.width);
-        EXPECT_EQ(gPicture.height, c.spec.height);
+        EXPECT_EQ(gPicture.width, c.recipe.width);
+        EXPECT_EQ(gPicture.height, c.recipe.height);
         // The block is the file from offset 14 on, as stored.
         EXPECT_EQ(GlobalSize(gPicture.block), file.size() - 14);
         EXPECT_EQ(0, std::memcmp(gPicture.header + 40, file.data() + 54, file.size() - 54));
@@ -52,8 +52,8 @@ TEST_F(BmpTest, PixelRowsLieAfterTheColourTable) {
 }
 
 TEST_F(BmpTest, CoreHeaderIsConvertedInPlace) {
-    BmpSpec spec{.width = 7, .height = 2, .bitCount = 4, .headerSize = 12};
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe{.width = 7, .height = 2, .bitCount = 4, .headerSize = 12};
+    Bytes file = MakeBmp(recipe);
     ASSERT_EQ(Get32(&file[10]), 74u);
     ASSERT_EQ(Load(file), 1);
     EXPECT_EQ(GlobalSize(gPicture.block), file.size() - 14 + 28 + 16);
@@ -98,8 +98,8 @@ TEST_F(BmpTest, HeaderSizesBelowSixteenOtherThanTwelveFail) {
         ExpectFailed("PIC.BMP");
     }
     // A 16-byte OS/2 2.x header: width, height, planes and bit count only.
-    BmpSpec spec{.width = 3, .height = 2, .bitCount = 24, .headerSize = 16};
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe{.width = 3, .height = 2, .bitCount = 24, .headerSize = 16};
+    Bytes file = MakeBmp(recipe);
     ASSERT_EQ(Load(file), 1);
     EXPECT_EQ(Header().biSize, 40u);
     EXPECT_EQ(Header().biCompression, 0u);
@@ -139,16 +139,16 @@ TEST_F(BmpTest, LongNamesAreCutForTheMessage) {
 // Each case changes a few bytes of a valid file; every one must fail cleanly.
 struct HostileCase {
     const char* what;
-    BmpSpec spec;
+    BmpRecipe recipe;
     size_t at;  // offset in the file of the field to overwrite
     uint32_t value;
     int width;  // 2 or 4 bytes
 };
 
 TEST_F(BmpTest, HostileHeadersFailCleanly) {
-    const BmpSpec v8{.bitCount = 8};
-    const BmpSpec v24{.width = 5, .height = 5, .bitCount = 24};
-    const BmpSpec core8{.bitCount = 8, .headerSize = 12};
+    const BmpRecipe v8{.bitCount = 8};
+    const BmpRecipe v24{.width = 5, .height = 5, .bitCount = 24};
+    const BmpRecipe core8{.bitCount = 8, .headerSize = 12};
     const HostileCase cases[] = {
         {"width 0", v24, 18, 0, 4},
         {"negative width", v24, 18, uint32_t(-5), 4},
@@ -177,7 +177,7 @@ TEST_F(BmpTest, HostileHeadersFailCleanly) {
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Bytes file = MakeBmp(c.spec);
+        Bytes file = MakeBmp(c.recipe);
         if (c.width == 2) Put16(file, c.at, uint16_t(c.value));
         else Put32(file, c.at, c.value);
         ErrorState = kErrorNone;
@@ -190,8 +190,8 @@ TEST_F(BmpTest, HostileHeadersFailCleanly) {
 // RLE8 data: runs, an absolute run, a delta and the end-of-line and end-of-bitmap codes.
 TEST_F(BmpTest, RunLengthDataIsKeptAsStoredAndChecked) {
     const Bytes good = {3, 1, 0, 3, 5, 6, 7, 0, 0, 0, 2, 1, 0, 2, 1, 0, 2, 9, 0, 0, 6, 4, 0, 1};
-    BmpSpec spec{.width = 6, .height = 3, .bitCount = 8, .compression = BI_RLE8, .pixels = good};
-    ASSERT_EQ(Load(MakeBmp(spec)), 1);
+    BmpRecipe recipe{.width = 6, .height = 3, .bitCount = 8, .compression = BI_RLE8, .pixels = good};
+    ASSERT_EQ(Load(MakeBmp(recipe)), 1);
     EXPECT_EQ(Header().biCompression, uint32_t(BI_RLE8));
     EXPECT_EQ(Header().biSizeImage, good.size());
     EXPECT_EQ(0, std::memcmp(gPicture.bits, good.data(), good.size()));
@@ -207,22 +207,22 @@ TEST_F(BmpTest, RunLengthDataIsKeptAsStoredAndChecked) {
     };
     for (const Bytes& data : overruns) {
         SCOPED_TRACE(testing::PrintToString(data));
-        spec.pixels = data;
+        recipe.pixels = data;
         ErrorState = kErrorNone;
-        EXPECT_EQ(Load(MakeBmp(spec)), 0);
+        EXPECT_EQ(Load(MakeBmp(recipe)), 0);
         ExpectFailed("PIC.BMP");
     }
     // biSizeImage claiming more than the file holds.
-    spec.pixels = good;
-    Bytes file = MakeBmp(spec);
+    recipe.pixels = good;
+    Bytes file = MakeBmp(recipe);
     Put32(file, 34, uint32_t(good.size() + 1));
     ErrorState = kErrorNone;
     EXPECT_EQ(Load(file), 0);
 }
 
 TEST_F(BmpTest, TopDownRowsAreTurnedBottomUp) {
-    BmpSpec spec{.width = 3, .height = -4, .bitCount = 8};
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe{.width = 3, .height = -4, .bitCount = 8};
+    Bytes file = MakeBmp(recipe);
     ASSERT_EQ(Load(file), 1);
     EXPECT_EQ(gPicture.height, 4);
     EXPECT_EQ(Header().biHeight, 4);
@@ -233,8 +233,8 @@ TEST_F(BmpTest, TopDownRowsAreTurnedBottomUp) {
 
 TEST_F(BmpTest, LongerHeadersAndGapsAreBroughtIntoTheUsualLayout) {
     // A V5 header (124 bytes) with 16 colours, then 10 bytes before the rows.
-    BmpSpec spec{.width = 5, .height = 2, .bitCount = 8, .clrUsed = 16, .headerSize = 124, .gap = 10};
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe{.width = 5, .height = 2, .bitCount = 8, .clrUsed = 16, .headerSize = 124, .gap = 10};
+    Bytes file = MakeBmp(recipe);
     ASSERT_EQ(Load(file), 1);
     EXPECT_EQ(Header().biSize, 40u);
     EXPECT_EQ(gPicture.bits - gPicture.header, 104);
@@ -272,9 +272,9 @@ TEST_F(BmpTest, SixteenAndThirtyTwoBitPicturesBecomeTwentyFourBit) {
             for (int x = 0; x < 3; ++x) pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
             pixels.resize(stride * (row + 1), 0);
         }
-        BmpSpec spec{.width = 3, .height = -2, .bitCount = c.bitCount, .compression = c.compression,
+        BmpRecipe recipe{.width = 3, .height = -2, .bitCount = c.bitCount, .compression = c.compression,
                      .pixels = pixels, .masks = c.masks};
-        ASSERT_EQ(Load(MakeBmp(spec)), 1);
+        ASSERT_EQ(Load(MakeBmp(recipe)), 1);
         EXPECT_EQ(Header().biBitCount, 24);
         EXPECT_EQ(Header().biCompression, 0u);
         EXPECT_EQ(gPicture.height, 2);
@@ -288,7 +288,7 @@ TEST_F(BmpTest, SixteenAndThirtyTwoBitPicturesBecomeTwentyFourBit) {
         ReleasePicture(&gPicture);
     }
     // Bit fields that are not one run of bits have no sensible reading.
-    BmpSpec bad{.width = 3, .height = 2, .bitCount = 16, .compression = 3, .masks = mask(0xF0F0, 0x0F00, 0x000F)};
+    BmpRecipe bad{.width = 3, .height = 2, .bitCount = 16, .compression = 3, .masks = mask(0xF0F0, 0x0F00, 0x000F)};
     EXPECT_EQ(Load(MakeBmp(bad)), 0);
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -20,16 +19,15 @@
 #include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_prefix.h"
 
 using Bytes = std::vector<uint8_t>;
 
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glim-pictures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        glim::kernel::set_prefix(prefix_);
+        prefix_ = glim::testing::use_fresh_prefix("pictures");
+        ASSERT_FALSE(prefix_.empty());
         glim::core::handles().reset_for_test();
         glim::core::handles().clear_problems();
         std::filesystem::create_directories(prefix_ + "/drive_c/pics");
@@ -46,9 +44,7 @@ protected:
         EXPECT_TRUE(live().empty()) << LiveList();
         EXPECT_TRUE(glim::core::handles().problems().empty()) << glim::core::handles().problems().front();
         glim::core::handles().reset_for_test();
-        std::error_code ignored;
-        std::filesystem::remove(prefix_ + "/dosdevices/z:", ignored);
-        std::filesystem::remove_all(prefix_, ignored);
+        glim::testing::remove_prefix(prefix_);
     }
 
     void Put(const std::string& name, const Bytes& bytes) const {

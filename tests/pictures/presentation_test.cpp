@@ -28,8 +28,8 @@ protected:
         if (gShell.backgroundBrush) DeleteObject(gShell.backgroundBrush);
         PictureTest::TearDown();
     }
-    void LoadFile(const BmpSpec& spec) {
-        Put("PIC.BMP", MakeBmp(spec));
+    void LoadFile(const BmpRecipe& recipe) {
+        Put("PIC.BMP", MakeBmp(recipe));
         ASSERT_EQ(LoadPicture(&gPicture, "PIC.BMP", 0), 1);
     }
     void LoadFile(const Bytes& file) {
@@ -83,7 +83,7 @@ TEST_F(PresentationTest, ScreenBitmapShowsAllButTheLastColumnAndRowStretched) {
     for (int y = 0; y < 3; ++y) {
         for (const auto& c : columns) rows.insert(rows.end(), c, c + 3);
     }
-    LoadFile(BmpSpec{.width = 4, .height = 3, .bitCount = 24, .pixels = rows});
+    LoadFile(BmpRecipe{.width = 4, .height = 3, .bitCount = 24, .pixels = rows});
     ASSERT_EQ(MakeScreenBitmap(0, 6, 3, memoryDC_, windowDC_), 1);
     EXPECT_EQ(gPicture.block, 0) << "the picture is released";
     EXPECT_EQ(gPresentation.palette, 0);
@@ -96,7 +96,7 @@ TEST_F(PresentationTest, ScreenBitmapShowsAllButTheLastColumnAndRowStretched) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(At(x, 1), expected[x]) << x;
 
     // A second picture replaces the slot's bitmap.
-    LoadFile(BmpSpec{.width = 4, .height = 3, .bitCount = 24, .pixels = rows});
+    LoadFile(BmpRecipe{.width = 4, .height = 3, .bitCount = 24, .pixels = rows});
     HBITMAP first = gPresentation.screenBitmaps[0];
     ASSERT_EQ(MakeScreenBitmap(0, 2, 2, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.screenBitmaps[0], 0);
@@ -105,7 +105,7 @@ TEST_F(PresentationTest, ScreenBitmapShowsAllButTheLastColumnAndRowStretched) {
 
 TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     Screen(640, 480, 8);
-    LoadFile(BmpSpec{.bitCount = 8});
+    LoadFile(BmpRecipe{.bitCount = 8});
     ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.palette, 0);
     EXPECT_EQ(PalettesAlive(), 1);
@@ -116,12 +116,12 @@ TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     EXPECT_EQ(entry[1].peBlue, 233);
     EXPECT_EQ(GetPaletteEntries(gPresentation.palette, 0, 256, nullptr) , 234u) << "234 entries";
 
-    LoadFile(BmpSpec{.bitCount = 4});
+    LoadFile(BmpRecipe{.bitCount = 4});
     ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
     EXPECT_EQ(gPresentation.palette, 0) << "sixteen colours use the system's";
     EXPECT_EQ(PalettesAlive(), 0);
 
-    LoadFile(BmpSpec{.bitCount = 8});
+    LoadFile(BmpRecipe{.bitCount = 8});
     ASSERT_EQ(MakeScreenBitmap(1, 4, 3, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.palette, 0);
     EXPECT_EQ(PalettesAlive(), 1);
@@ -129,8 +129,8 @@ TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
 
 TEST_F(PresentationTest, ColoursPastTheFirst234ShowAsTheNearestOfThem) {
     Screen(640, 480, 8);
-    BmpSpec spec{.width = 4, .height = 2, .bitCount = 8, .pixels = {5, 240, 5, 240, 5, 240, 5, 240}};
-    Bytes file = MakeBmp(spec);
+    BmpRecipe recipe{.width = 4, .height = 2, .bitCount = 8, .pixels = {5, 240, 5, 240, 5, 240, 5, 240}};
+    Bytes file = MakeBmp(recipe);
     auto setEntry = [&](int i, uint8_t r, uint8_t g, uint8_t b) {
         size_t at = 54 + 4 * i;
         file[at] = b, file[at + 1] = g, file[at + 2] = r;
@@ -147,7 +147,7 @@ TEST_F(PresentationTest, ColoursPastTheFirst234ShowAsTheNearestOfThem) {
 
 TEST_F(PresentationTest, TwentyFourBitPictureIsReducedOnAPaletteDisplay) {
     Screen(640, 480, 8);
-    LoadFile(BmpSpec{.width = 8, .height = 8, .bitCount = 24});
+    LoadFile(BmpRecipe{.width = 8, .height = 8, .bitCount = 24});
     ASSERT_EQ(MakeScreenBitmap(0, 8, 8, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.palette, 0);
     EXPECT_EQ(gPicture.block, 0);
@@ -157,7 +157,7 @@ TEST_F(PresentationTest, DeeperScreensNeverGetAPalette) {
     for (int depth : {16, 24}) {
         SCOPED_TRACE(depth);
         Screen(640, 480, depth);
-        LoadFile(BmpSpec{.bitCount = 8});
+        LoadFile(BmpRecipe{.bitCount = 8});
         ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
         ShowLoadingLogo(windowDC_);
         EXPECT_EQ(gPresentation.palette, 0);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,25 +6,20 @@
 
 #include "platform/kernel/paths.h"
 #include "shell/settings.h"
+#include "tests/support/temp_prefix.h"
 
 namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/glim-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        prefix_ = pattern;
-        glim::kernel::set_prefix(prefix_);
+        prefix_ = glim::testing::use_fresh_prefix("settings");
+        ASSERT_FALSE(prefix_.empty());
         gSettings = SaverSettings{};
         gSettings.mode = gSettings.value = gSettings.fileType = -1;
         gSettings.red = gSettings.green = gSettings.blue = -1;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove(prefix_ + "/dosdevices/z:", ignored);
-        std::filesystem::remove_all(prefix_, ignored);
-    }
+    void TearDown() override { glim::testing::remove_prefix(prefix_); }
     void WriteControlIni(const std::string& lines) {
         std::ofstream(glim::kernel::windows_directory_host() + "/CONTROL.INI") << lines;
     }

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/clock.h"
+#include "temp_prefix.h"
 #include "display/backend.h"
 #include "display/screen.h"
 #include "kernel/paths.h"
@@ -30,6 +31,15 @@ constexpr int kMessageLimit = 1000000;
 
 display::InputEvent event_of(display::InputEvent::Type type) { return display::InputEvent{type}; }
 
+display::InputEvent mouse_event(display::InputEvent::Type type, int x, int y,
+                                display::MouseButton button = display::MouseButton::Left) {
+    auto e = event_of(type);
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    return e;
+}
+
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(int width, int height, int depth) {
@@ -40,16 +50,15 @@ HeadlessPlatform::HeadlessPlatform(int width, int height, int depth) {
     display::screen().configure(width, height, depth);
     display::install_backend(std::make_unique<display::HeadlessBackend>());
     user::reset_pacing();
-    prefix_ = make_temp_dir("prefix");
+    prefix_ = use_fresh_prefix("prefix");
     setenv("GLIM_PREFIX", prefix_.c_str(), 1);
-    kernel::set_prefix(prefix_);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
     user::reset_user_for_test();
     core::handles().reset_for_test();
     display::install_backend(nullptr);
-    remove_tree(prefix_);
+    remove_prefix(prefix_);
 }
 
 display::HeadlessBackend& HeadlessPlatform::backend() {
@@ -83,27 +92,14 @@ void HeadlessPlatform::type(const std::string& text) {
     for (const auto& step : script.steps) send(step.event);
 }
 
-void HeadlessPlatform::move(int x, int y) {
-    auto e = event_of(display::InputEvent::Type::MouseMove);
-    e.x = x;
-    e.y = y;
-    send(e);
-}
+void HeadlessPlatform::move(int x, int y) { send(mouse_event(display::InputEvent::Type::MouseMove, x, y)); }
 
 void HeadlessPlatform::press(int x, int y, display::MouseButton button) {
-    auto e = event_of(display::InputEvent::Type::ButtonDown);
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    send(e);
+    send(mouse_event(display::InputEvent::Type::ButtonDown, x, y, button));
 }
 
 void HeadlessPlatform::release(int x, int y, display::MouseButton button) {
-    auto e = event_of(display::InputEvent::Type::ButtonUp);
-    e.x = x;
-    e.y = y;
-    e.button = button;
-    send(e);
+    send(mouse_event(display::InputEvent::Type::ButtonUp, x, y, button));
 }
 
 void HeadlessPlatform::click(int x, int y, display::MouseButton button) {

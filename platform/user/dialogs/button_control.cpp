@@ -3,6 +3,7 @@
 // Space; it reaches the parent as WM_COMMAND with BN_CLICKED.
 #include <algorithm>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -46,13 +47,7 @@ void refresh_push_buttons(HWND window) {
 }
 
 HBRUSH background(HWND window, HDC dc) {
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kFace);
-    HWND parent = GetParent(window);
-    HBRUSH brush =
-        parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(window, CTLCOLOR_BTN))
-               : 0;
-    return brush ? brush : paint::face_brush();
+    return ask_control_colours(window, GetParent(window), dc, CTLCOLOR_BTN);
 }
 
 void draw_label(HWND window, HDC dc, RECT rect, UINT format, bool focus_mark) {
@@ -220,8 +215,7 @@ void set_pressed(HWND window, bool pressed) {
 bool inside(HWND window, LPARAM point) {
     RECT client;
     GetClientRect(window, &client);
-    POINT p{(int16_t)LOWORD(point), (int16_t)HIWORD(point)};
-    return PtInRect(&client, p);
+    return PtInRect(&client, point_param(point));
 }
 
 LRESULT dialog_code_of(HWND window) {
@@ -255,18 +249,8 @@ void on_button_up(HWND window, LPARAM point) {
 
 LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_button(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_button);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         on_button_down(window);
@@ -329,20 +313,8 @@ LRESULT button_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         InvalidateRect(window, nullptr, FALSE);
         return result;
     }
-    case WM_SETFONT:
-        states().of(window).font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

@@ -5,6 +5,7 @@
 // to it, and its notifications come back as CBN_ ones.
 #include <algorithm>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -190,11 +191,7 @@ void paint_combo(HWND window, HDC dc) {
     std::string text = item_text(s, current_selection(s));
     HFONT former = paint::use_font(dc, s.font);
     SetBkMode(dc, TRANSPARENT);
-    if (focused) {
-        HBRUSH navy = CreateSolidBrush(paint::kSelection);
-        FillRect(dc, &field, navy);
-        DeleteObject(navy);
-    }
+    if (focused) paint::selection_fill(dc, field);
     SetTextColor(dc, !IsWindowEnabled(window) ? paint::kGreyText : focused ? paint::kHighlight : paint::kText);
     RECT label = field;
     label.left = (int16_t)(label.left + 2);
@@ -231,21 +228,11 @@ LRESULT combobox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return result;
     }
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
     case WM_CREATE:
         create_children(window, states().of(window), lParam);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_combo(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_combo);
     case CB_SETCURSEL:
     case CB_SELECTSTRING: {
         ComboState& s = states().of(window);
@@ -292,12 +279,7 @@ LRESULT combobox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (s.edit) return SendMessage(s.edit, message, wParam, lParam);
         std::string text = item_text(s, current_selection(s));
         if (message == WM_GETTEXTLENGTH) return (LRESULT)text.size();
-        char* buffer = param_buffer(lParam);
-        if (!buffer || wParam == 0) return 0;
-        size_t copied = std::min<size_t>(text.size(), (size_t)wParam - 1);
-        std::copy(text.begin(), text.begin() + (long)copied, buffer);
-        buffer[copied] = '\0';
-        return (LRESULT)copied;
+        return copy_text_to_buffer(text, wParam, lParam);
     }
     case WM_COMMAND:
         from_child(window, states().of(window), HIWORD(lParam));
@@ -357,8 +339,6 @@ LRESULT combobox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
         return 0;
     }
-    case WM_GETFONT:
-        return states().of(window).font;
     case WM_DESTROY: {
         // The popup list is not a child: it goes with its combo.
         ComboState& s = states().of(window);
@@ -366,11 +346,8 @@ LRESULT combobox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         s.list = 0;
         return 0;
     }
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

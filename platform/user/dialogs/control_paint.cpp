@@ -50,6 +50,12 @@ void focus_rect(HDC dc, const RECT& r) {
     }
 }
 
+void selection_fill(HDC dc, const RECT& rect) {
+    HBRUSH navy = CreateSolidBrush(kSelection);
+    FillRect(dc, &rect, navy);
+    DeleteObject(navy);
+}
+
 void arrow(HDC dc, const RECT& r, Arrow direction, bool enabled) {
     int w = r.right - r.left, h = r.bottom - r.top;
     int size = std::max(2, std::min(w, h) / 4);  // half the base of the triangle

@@ -1,6 +1,7 @@
 // Drawing shared by the controls: the Windows 3.1 look of grey faces with white and dark grey
 // bevels, black text, greyed text for disabled controls and the dotted focus rectangle.
-// Everything is drawn with stock brushes and FillRect, so painting creates no objects.
+// Everything but the navy of a selection is drawn with stock brushes and FillRect, so
+// painting leaves no objects behind.
 #pragma once
 
 #include <string>
@@ -28,6 +29,9 @@ void frame(HDC dc, const RECT& rect, HBRUSH brush);
 // A raised (or sunken) bevel of `depth` pixels just inside `rect`.
 void bevel(HDC dc, const RECT& rect, bool raised, int depth = 1);
 void focus_rect(HDC dc, const RECT& rect);
+// The navy behind a selected item; no stock brush has that colour, so one is made and
+// deleted again here.
+void selection_fill(HDC dc, const RECT& rect);
 // A filled triangle pointing left, right, up or down, centred in `rect`.
 enum class Arrow { Left, Right, Up, Down };
 void arrow(HDC dc, const RECT& rect, Arrow direction, bool enabled);

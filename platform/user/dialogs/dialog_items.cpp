@@ -11,6 +11,16 @@ namespace glim::user::dialogs {
 const char* param_text(LPARAM param) { return static_cast<const char*>(ParamPointer(param)); }
 char* param_buffer(LPARAM param) { return static_cast<char*>(ParamPointer(param)); }
 LPARAM text_param(const char* text) { return PointerParam(text); }
+POINT point_param(LPARAM param) { return POINT{(int16_t)LOWORD(param), (int16_t)HIWORD(param)}; }
+
+LRESULT copy_text_to_buffer(const std::string& text, WPARAM size, LPARAM buffer_param) {
+    char* buffer = param_buffer(buffer_param);
+    if (!buffer || size == 0) return 0;
+    size_t copied = std::min<size_t>(text.size(), (size_t)size - 1);
+    std::copy(text.begin(), text.begin() + (long)copied, buffer);
+    buffer[copied] = '\0';
+    return (LRESULT)copied;
+}
 
 std::string window_text(HWND window) {
     LRESULT length = SendMessage(window, WM_GETTEXTLENGTH, 0, 0);

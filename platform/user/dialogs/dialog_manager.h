@@ -98,6 +98,11 @@ void send_command(HWND dialog, int id);
 const char* param_text(LPARAM param);
 char* param_buffer(LPARAM param);
 LPARAM text_param(const char* text);
+// The client point of a mouse message's lParam.
+POINT point_param(LPARAM param);
+// WM_GETTEXT's answer: `text` cut to the caller's buffer of `size` characters, always
+// terminated; returns the characters copied.
+LRESULT copy_text_to_buffer(const std::string& text, WPARAM size, LPARAM buffer_param);
 
 // The window text of any window, read through WM_GETTEXT.
 std::string window_text(HWND window);

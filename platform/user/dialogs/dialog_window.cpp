@@ -1,7 +1,7 @@
 // The dialog window class: the program's dialog procedure sees each message first; what it
 // leaves unhandled gets the default dialog handling (grey background and control colours,
 // Close as IDCANCEL, the focus kept across activation).
-#include "user/dialogs/control_paint.h"
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/controls.h"
 #include "user/dialogs/dialog_manager.h"
 
@@ -21,19 +21,11 @@ void restore_focus(Dialog& d) {
     if (target && GetFocus() != target) SetFocus(target);
 }
 
-// Fields and lists are white; everything else shows the grey face of the dialog.
-LRESULT default_colours(HDC dc, WORD kind) {
-    bool field = kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX;
-    SetBkColor(dc, field ? paint::kHighlight : paint::kFace);
-    SetTextColor(dc, paint::kText);
-    return field ? paint::white_brush() : paint::face_brush();
-}
-
 LRESULT default_handling(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Dialog* d = find_dialog(window);
     switch (message) {
     case WM_CTLCOLOR:
-        return default_colours((HDC)wParam, HIWORD(lParam));
+        return default_control_colours((HDC)wParam, HIWORD(lParam));
     case WM_CLOSE:
         PostMessage(window, WM_COMMAND, IDCANCEL, MAKELPARAM(GetDlgItem(window, IDCANCEL), 0));
         return 0;

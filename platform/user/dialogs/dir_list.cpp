@@ -40,7 +40,7 @@ bool is_root(const std::string& directory) {
 }  // namespace
 
 LRESULT fill_directory_list(HWND list, UINT add_message, UINT attributes, const char* pattern) {
-    std::string spec = pattern && *pattern ? pattern : "*.*";
+    std::string path_pattern = pattern && *pattern ? pattern : "*.*";
     LRESULT last = LB_ERR;
     auto add = [&](const std::string& text) {
         last = SendMessage(list, add_message, 0, text_param(text.c_str()));
@@ -48,11 +48,11 @@ LRESULT fill_directory_list(HWND list, UINT add_message, UINT attributes, const 
     FindData found{};
     if (!(attributes & kListExclusive)) {
         int normal = (int)(attributes & kNormalAttributes);
-        for (int rc = DosFindFirst(spec.c_str(), normal, &found); rc == DOS_OK; rc = DosFindNext(&found))
+        for (int rc = DosFindFirst(path_pattern.c_str(), normal, &found); rc == DOS_OK; rc = DosFindNext(&found))
             if (!(found.attrib & FA_DIREC)) add(found.name);
     }
     if (attributes & kListDirectories) {
-        std::string all = directory_part(spec) + "*.*";
+        std::string all = directory_part(path_pattern) + "*.*";
         bool parent_listed = false;
         for (int rc = DosFindFirst(all.c_str(), FA_DIREC, &found); rc == DOS_OK; rc = DosFindNext(&found)) {
             if (!(found.attrib & FA_DIREC) || std::strcmp(found.name, ".") == 0) continue;
@@ -60,7 +60,7 @@ LRESULT fill_directory_list(HWND list, UINT add_message, UINT attributes, const 
             add(std::string("[") + found.name + "]");
         }
         // The way up, which DOS lists in every directory but a root.
-        if (!parent_listed && !is_root(directory_part(spec))) add("[..]");
+        if (!parent_listed && !is_root(directory_part(path_pattern))) add("[..]");
     }
     if (attributes & kListDrives) {
         char directory[260];
@@ -89,14 +89,14 @@ bool selection_path(const std::string& entry, std::string& path) {
 using namespace glim::user::dialogs;
 
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticId, UINT fileType) {
-    std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
-    std::string directory = spec, file = "*.*";
-    if (has_wildcard(spec)) {
-        size_t cut = spec.find_last_of("\\:");
-        directory = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
-        file = spec.substr(cut == std::string::npos ? 0 : cut + 1);
+    std::string path_pattern = pathSpec && *pathSpec ? pathSpec : "*.*";
+    std::string directory = path_pattern, file = "*.*";
+    if (has_wildcard(path_pattern)) {
+        size_t cut = path_pattern.find_last_of("\\:");
+        directory = cut == std::string::npos ? std::string() : path_pattern.substr(0, cut + 1);
+        file = path_pattern.substr(cut == std::string::npos ? 0 : cut + 1);
     }
-    // A path in the spec becomes the current drive and directory, as DlgDirList does.
+    // A path in the path_pattern becomes the current drive and directory, as DlgDirList does.
     if (!directory.empty()) {
         if (directory.size() >= 2 && directory[1] == ':') {
             int drive = std::toupper((unsigned char)directory[0]) - 'A';
@@ -110,7 +110,7 @@ int DlgDirList(HWND dialog, LPSTR pathSpec, int listBoxId, int staticId, UINT fi
     }
     if (pathSpec && *pathSpec) {
         // The file part goes back into the caller's text, never longer than what was there.
-        size_t length = std::min(file.size(), spec.size());
+        size_t length = std::min(file.size(), path_pattern.size());
         std::memcpy(pathSpec, file.c_str(), length);
         pathSpec[length] = '\0';
     }

@@ -5,9 +5,9 @@
 // and the keyboard. Every change of the text reaches the parent as EN_CHANGE.
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <memory>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -247,10 +247,7 @@ void mouse_down(HWND window, EditState& s, LPARAM point) {
     if (GetFocus() != window) SetFocus(window);
     if (is_multiline(window)) {
         if (s.bar.enabled) {
-            POINT p{(int16_t)LOWORD(point), (int16_t)HIWORD(point)};
-            s.bar.mouse_down(window, p, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_down(window, point_param(point), own_bar_sender(window));
         }
         return;
     }
@@ -277,18 +274,7 @@ void vertical_scroll(HWND window, EditState& s, int code, int position) {
 
 void paint_edit(HWND window, HDC dc) {
     EditState& s = states().of(window);
-    RECT client;
-    GetClientRect(window, &client);
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kHighlight);
-    HWND parent = GetParent(window);
-    HBRUSH brush =
-        parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc, MAKELPARAM(window, CTLCOLOR_EDIT)) : 0;
-    if (!brush) brush = paint::white_brush();
-    COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
-    COLORREF back_colour = GetBkColor(dc);
-    paint::fill(dc, client, brush);
-    if (style_of(window) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    TextColours colours = paint_field_background(window, GetParent(window), dc, CTLCOLOR_EDIT);
 
     HFONT former = paint::use_font(dc, s.font);
     RECT area = text_area(window);
@@ -306,8 +292,8 @@ void paint_edit(HWND window, HDC dc) {
     DeleteObject(clip);
     auto draw_piece = [&](int x, int y, int from, int to, bool selected) {
         if (to <= from) return x;
-        SetTextColor(dc, selected ? paint::kHighlight : text_colour);
-        SetBkColor(dc, selected ? paint::kSelection : back_colour);
+        SetTextColor(dc, selected ? paint::kHighlight : colours.text);
+        SetBkColor(dc, selected ? paint::kSelection : colours.back);
         TextOut(dc, x, y, shown.c_str() + from, to - from);
         return x + paint::text_width(s.font, shown.substr((size_t)from, (size_t)(to - from)));
     };
@@ -335,16 +321,6 @@ void paint_edit(HWND window, HDC dc) {
     if (style_of(window) & WS_VSCROLL) s.bar.paint(dc, false);
 }
 
-LRESULT get_text(EditState& s, WPARAM size, LPARAM buffer_param) {
-    char* buffer = param_buffer(buffer_param);
-    if (!buffer || size == 0) return 0;
-    // Cut to the caller's buffer, always terminated.
-    size_t copied = std::min<size_t>(s.text.size(), (size_t)size - 1);
-    std::memcpy(buffer, s.text.data(), copied);
-    buffer[copied] = '\0';
-    return (LRESULT)copied;
-}
-
 void set_text(HWND window, EditState& s, const char* text) {
     s.text = converted(window, text ? text : "");
     s.anchor = s.caret = 0;
@@ -357,30 +333,20 @@ void set_text(HWND window, EditState& s, const char* text) {
 
 LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
     case WM_CREATE: {
         auto* create = static_cast<CREATESTRUCT*>(ParamPointer(lParam));
         EditState& s = states().of(window);
         s.text = converted(window, create && create->lpszName ? create->lpszName : "");
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_edit(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_edit);
     case WM_SETTEXT:
         DefWindowProc(window, message, wParam, lParam);
         set_text(window, states().of(window), param_text(lParam));
         return TRUE;
     case WM_GETTEXT:
-        return get_text(states().of(window), wParam, lParam);
+        return copy_text_to_buffer(states().of(window).text, wParam, lParam);
     case WM_GETTEXTLENGTH:
         return (LRESULT)states().of(window).text.size();
     case WM_CHAR:
@@ -408,10 +374,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             int index = character_at(window, s, lParam);
             set_selection(window, s, s.anchor, index);
         } else if (s.bar.is_tracking()) {
-            POINT p{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)};
-            s.bar.mouse_move(p, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_move(point_param(lParam), own_bar_sender(window));
         }
         return 0;
     }
@@ -421,17 +384,13 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
             s.tracking = false;
             ReleaseCapture();
         } else if (s.bar.is_tracking()) {
-            s.bar.mouse_up(window, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            s.bar.mouse_up(window, own_bar_sender(window));
         }
         return 0;
     }
     case WM_TIMER:
         if (wParam == ScrollModel::kRepeatTimer)
-            states().of(window).bar.repeat(window, [window](int code, int position) {
-                SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-            });
+            states().of(window).bar.repeat(window, own_bar_sender(window));
         return 0;
     case WM_VSCROLL:
         vertical_scroll(window, states().of(window), (int)wParam, (int16_t)LOWORD(lParam));
@@ -475,20 +434,8 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         InvalidateRect(window, nullptr, FALSE);
         notify_parent(window, EN_KILLFOCUS);
         return 0;
-    case WM_SETFONT:
-        states().of(window).font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

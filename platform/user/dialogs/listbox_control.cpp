@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -190,18 +191,12 @@ int item_at(HWND window, ListState& s, POINT p) {
     return index < (int)s.items.size() ? index : -1;
 }
 
-ScrollModel::Sender bar_sender(HWND window) {
-    return [window](int code, int position) {
-        SendMessage(window, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
-    };
-}
-
 void mouse_down(HWND window, ListState& s, POINT p, bool double_click) {
     if (shows_bar(window, s)) {
         update_bar(window, s);
         RECT bar = s.bar.area;
         if (PtInRect(&bar, p)) {
-            s.bar.mouse_down(window, p, bar_sender(window));
+            s.bar.mouse_down(window, p, own_bar_sender(window));
             return;
         }
     }
@@ -235,7 +230,7 @@ void mouse_down(HWND window, ListState& s, POINT p, bool double_click) {
 
 void mouse_move(HWND window, ListState& s, POINT p) {
     if (s.bar.is_tracking()) {
-        s.bar.mouse_move(p, bar_sender(window));
+        s.bar.mouse_move(p, own_bar_sender(window));
         return;
     }
     int index = item_at(window, s, p);
@@ -248,7 +243,7 @@ void mouse_move(HWND window, ListState& s, POINT p) {
 
 void mouse_up(HWND window, ListState& s, POINT p) {
     if (s.bar.is_tracking()) {
-        s.bar.mouse_up(window, bar_sender(window));
+        s.bar.mouse_up(window, own_bar_sender(window));
         if (s.dropped) SetCapture(window);  // the dropped list keeps the mouse
         return;
     }
@@ -286,19 +281,9 @@ void vertical_scroll(HWND window, ListState& s, int code, int position) {
 
 void paint_list(HWND window, HDC dc) {
     ListState& s = states().of(window);
-    RECT client;
-    GetClientRect(window, &client);
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kHighlight);
+    // The list of a drop-down combo asks the combo, not the window that holds the popup.
     HWND parent = s.notify ? s.notify : GetParent(window);
-    HBRUSH brush = parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc,
-                                                MAKELPARAM(window, CTLCOLOR_LISTBOX))
-                          : 0;
-    if (!brush) brush = paint::white_brush();
-    COLORREF text_colour = IsWindowEnabled(window) ? GetTextColor(dc) : paint::kGreyText;
-    COLORREF back_colour = GetBkColor(dc);
-    paint::fill(dc, client, brush);
-    if (style_of(window) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    TextColours colours = paint_field_background(window, parent, dc, CTLCOLOR_LISTBOX);
     update_bar(window, s);
     RECT area = item_area(window, s);
     int height = item_height(s);
@@ -310,13 +295,9 @@ void paint_list(HWND window, HDC dc) {
         if (y + height > area.bottom && i > s.top) break;
         RECT row{area.left, (int16_t)y, area.right, (int16_t)std::min<int>(y + height, area.bottom)};
         bool selected = i == s.selection;
-        if (selected) {
-            HBRUSH navy = CreateSolidBrush(paint::kSelection);
-            FillRect(dc, &row, navy);
-            DeleteObject(navy);
-        }
-        SetTextColor(dc, selected ? paint::kHighlight : text_colour);
-        SetBkColor(dc, selected ? paint::kSelection : back_colour);
+        if (selected) paint::selection_fill(dc, row);
+        SetTextColor(dc, selected ? paint::kHighlight : colours.text);
+        SetBkColor(dc, selected ? paint::kSelection : colours.back);
         RECT text = row;
         text.left = (int16_t)(text.left + 2);
         const std::string& item = s.items[(size_t)i];
@@ -340,20 +321,10 @@ LRESULT get_text(const ListState& s, int index, LPARAM buffer_param) {
 }  // namespace
 
 LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    POINT point{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)};
+    POINT point = point_param(lParam);
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_list(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_list);
     case LB_ADDSTRING:
         return add(window, states().of(window), param_text(lParam));
     case LB_INSERTSTRING:
@@ -437,7 +408,7 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_TIMER:
         if (wParam == ScrollModel::kRepeatTimer)
-            states().of(window).bar.repeat(window, bar_sender(window));
+            states().of(window).bar.repeat(window, own_bar_sender(window));
         return 0;
     case WM_VSCROLL:
         vertical_scroll(window, states().of(window), (int)wParam, (int16_t)LOWORD(lParam));
@@ -446,20 +417,10 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return kWantArrows | kWantChars;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case WM_SETFONT:
-        states().of(window).font = (HFONT)wParam;
-        if (LOWORD(lParam)) InvalidateRect(window, nullptr, FALSE);
-        return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

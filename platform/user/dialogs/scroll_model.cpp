@@ -176,4 +176,10 @@ void ScrollModel::repeat(HWND owner, const Sender& send) {
     if (hit(last_point_) == active_) send(code_of(active_), position);
 }
 
+ScrollModel::Sender own_bar_sender(HWND control) {
+    return [control](int code, int position) {
+        SendMessage(control, WM_VSCROLL, (WPARAM)code, MAKELPARAM(position, 0));
+    };
+}
+
 }  // namespace glim::user::dialogs

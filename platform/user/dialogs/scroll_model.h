@@ -56,4 +56,8 @@ private:
     int track_position_ = 0;
 };
 
+// The sender of a bar that a control draws inside itself (edit fields, list boxes): every
+// action comes back to the control as WM_VSCROLL.
+ScrollModel::Sender own_bar_sender(HWND control);
+
 }  // namespace glim::user::dialogs

@@ -2,6 +2,7 @@
 // arrow keys, PgUp/PgDn, Home/End with the keyboard. Every action reaches the parent as
 // WM_HSCROLL or WM_VSCROLL with the scroll code in wParam and MAKELONG(position, bar) in
 // lParam; the parent moves the bar with SetScrollPos.
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
 #include "user/dialogs/dialog_manager.h"
@@ -12,6 +13,7 @@ namespace glim::user::dialogs {
 namespace {
 
 struct ScrollBarState {
+    ScrollBarState() { model.maximum = 0; }  // a control starts with an empty range
     ScrollModel model;
     int key_code = -1;  // the scroll code of a held key, ended by SB_ENDSCROLL on release
 };
@@ -38,7 +40,7 @@ ScrollModel::Sender sender_for(HWND window) {
     };
 }
 
-POINT point_of(LPARAM lParam) { return POINT{(int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)}; }
+void paint_bar(HWND window, HDC dc) { model_of(window).paint(dc, GetFocus() == window); }
 
 int key_code(WPARAM key) {
     switch (key) {
@@ -73,28 +75,20 @@ void on_key_up(HWND window, WPARAM key) {
 
 LRESULT scrollbar_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        states().of(window).model.maximum = 0;  // a control starts with an empty range
-        break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) model_of(window).paint(dc, GetFocus() == window);
-        EndPaint(window, &ps);
+    case WM_CREATE:
+        states().of(window);  // made now, so that SetScrollRange finds the control at once
         return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_PAINT:
+        return paint_control(window, paint_bar);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!IsWindowEnabled(window)) return 0;
         if ((GetWindowLong(window, GWL_STYLE) & WS_TABSTOP) && GetFocus() != window) SetFocus(window);
-        model_of(window).mouse_down(window, point_of(lParam), sender_for(window));
+        model_of(window).mouse_down(window, point_param(lParam), sender_for(window));
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_MOUSEMOVE:
-        model_of(window).mouse_move(point_of(lParam), sender_for(window));
+        model_of(window).mouse_move(point_param(lParam), sender_for(window));
         return 0;
     case WM_LBUTTONUP:
         model_of(window).mouse_up(window, sender_for(window));
@@ -112,14 +106,10 @@ LRESULT scrollbar_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return kWantArrows;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
         InvalidateRect(window, nullptr, FALSE);
         return 0;
-    case WM_NCDESTROY:
-        states().drop(window);
-        break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

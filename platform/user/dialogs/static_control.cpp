@@ -1,6 +1,7 @@
 // The STATIC class: text (left, centred, right, with "&" mnemonics unless SS_NOPREFIX, word
 // wrap and "\n" breaks), filled rectangles, frames and icons. Text statics ask their parent
 // for colours with WM_CTLCOLOR (CTLCOLOR_STATIC) before they paint.
+#include "user/dialogs/control_messages.h"
 #include "user/dialogs/control_paint.h"
 #include "user/dialogs/control_state.h"
 #include "user/dialogs/controls.h"
@@ -47,14 +48,8 @@ UINT text_format(DWORD style) {
 }
 
 HBRUSH ask_colours(HWND window, HDC dc) {
-    SetTextColor(dc, paint::kText);
-    SetBkColor(dc, paint::kFace);
     SetBkMode(dc, OPAQUE);
-    HWND parent = GetParent(window);
-    HBRUSH brush = parent ? (HBRUSH)SendMessage(parent, WM_CTLCOLOR, dc,
-                                                MAKELPARAM(window, CTLCOLOR_STATIC))
-                          : 0;
-    return brush ? brush : paint::face_brush();
+    return ask_control_colours(window, GetParent(window), dc, CTLCOLOR_STATIC);
 }
 
 void paint_static(HWND window, HDC dc) {
@@ -87,21 +82,11 @@ void paint_static(HWND window, HDC dc) {
 
 LRESULT static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCREATE:
-        states().drop(window);  // a handle number may come back for a new window
-        break;
     case WM_CREATE:
         if (kind_of(window) == SS_ICON) load_icon(window, lParam);
         return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        if (dc) paint_static(window, dc);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers the whole control
+    case WM_PAINT:
+        return paint_control(window, paint_static);
     case WM_SETTEXT: {
         LRESULT result = DefWindowProc(window, message, wParam, lParam);
         InvalidateRect(window, nullptr, TRUE);
@@ -111,8 +96,6 @@ LRESULT static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         states().of(window).font = (HFONT)wParam;
         if (LOWORD(lParam)) InvalidateRect(window, nullptr, TRUE);
         return 0;
-    case WM_GETFONT:
-        return states().of(window).font;
     case WM_ENABLE:
         InvalidateRect(window, nullptr, TRUE);
         return 0;
@@ -121,10 +104,9 @@ LRESULT static_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_NCDESTROY:
         if (StaticState* state = states().find(window); state && state->icon)
             DestroyIcon(state->icon);
-        states().drop(window);
         break;
     }
-    return DefWindowProc(window, message, wParam, lParam);
+    return default_control_procedure(states(), window, message, wParam, lParam);
 }
 
 }  // namespace glim::user::dialogs

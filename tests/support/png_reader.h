@@ -1,4 +1,4 @@
-// Reads a capture back for checks.
+// Reads a capture (a PNG) back for checks.
 #pragma once
 
 #include <png.h>
