@@ -7,12 +7,17 @@
 #include <string>
 
 #include "tests/support/headless.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
 TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
-    if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    // A display number the server picks itself: no race with other servers starting.
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
     std::string prefix = glim::testing::make_temp_dir("glimview-x");
     std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
     std::filesystem::create_directories(prefix + "/drive_c/PICS");
@@ -33,11 +38,12 @@ TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
         "wait $saver; echo \"saver exit $?\"\n";
     glim::testing::RunOptions options;
     options.prefix = prefix;
-    options.arguments = {"-a", "-s", "-screen 0 640x480x24", "bash", "-c", script};
+    options.arguments = {"-c", script};
     options.environment = glim::testing::leak_checked_sdl_environment();
     options.environment.push_back("WAYLAND_DISPLAY=");
+    options.environment.push_back("DISPLAY=" + server.display());
     options.timeout_seconds = 60;
-    glim::testing::RunResult result = glim::testing::run_program("/usr/bin/xvfb-run", options);
+    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
