@@ -23,17 +23,9 @@ int index_of(const Dialog& d, HWND window) {
 
 bool is_push_button(LRESULT code) { return code & (kPushButton | kDefaultPushButton); }
 
-bool shift_state = false;
-
 }  // namespace
 
-void note_key_message(UINT message, WPARAM key) {
-    if (key != VK_SHIFT) return;
-    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) shift_state = true;
-    if (message == WM_KEYUP || message == WM_SYSKEYUP) shift_state = false;
-}
-
-bool shift_pressed() { return shift_state; }
+bool shift_pressed() { return GetKeyState(VK_SHIFT) < 0; }
 
 bool can_take_focus(HWND control) {
     DWORD style = style_of(control);
@@ -149,7 +141,6 @@ using namespace glim::user::dialogs;
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     Dialog* d = find_dialog(dialog);
     if (!d || !msg || !is_within(dialog, msg->hwnd)) return FALSE;
-    note_key_message(msg->message, msg->wParam);
     LRESULT code = msg->hwnd != dialog ? SendMessage(msg->hwnd, WM_GETDLGCODE, 0, 0) : 0;
     switch (msg->message) {
     case WM_KEYDOWN:

@@ -80,10 +80,7 @@ HWND default_button(Dialog& dialog);
 void press_default_button(Dialog& dialog);
 bool activate_mnemonic(Dialog& dialog, char letter);
 
-// Shift as the key messages handled so far left it. The input layer's key state runs ahead
-// of the queue when several keys arrive at once (a script's Shift+Tab), so the keyboard
-// handling here follows the messages themselves.
-void note_key_message(UINT message, WPARAM key);
+// Shift as of the key message being handled.
 bool shift_pressed();
 
 // The mnemonic letter of a control text ("&Help" gives 'h'), or 0.

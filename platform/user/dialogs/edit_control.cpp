@@ -353,11 +353,7 @@ LRESULT edit_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         if (IsWindowEnabled(window)) type_character(window, states().of(window), (char)wParam);
         return 0;
     case WM_KEYDOWN:
-        note_key_message(message, wParam);
         if (IsWindowEnabled(window)) key_down(window, states().of(window), wParam);
-        return 0;
-    case WM_KEYUP:
-        note_key_message(message, wParam);
         return 0;
     case WM_LBUTTONDOWN:
         if (IsWindowEnabled(window)) mouse_down(window, states().of(window), lParam);
