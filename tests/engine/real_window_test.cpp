@@ -71,12 +71,15 @@ TEST(ShowRealWindow, ShowsThePictureHidesTheCursorAndEndsOnAKey) {
     }
     // The pointer stays where the show found it (a move would end the show).
     RunResult cursor = run(build_path("cursor_probe"), {});
-    RunResult sent = run(xdotool, {"search", "--name", "^Glimmerframes$", "windowfocus", "--sync",
-                                   "key", "space"});
+    // The key goes through XTEST to the focused window: sent to the window itself, its release
+    // would find the window already gone whenever the show ends on the press.
+    RunResult focused = run(xdotool, {"search", "--name", "^Glimmerframes$", "windowfocus", "--sync"});
+    RunResult sent = run(xdotool, {"key", "space"});
     running.join();
 
     EXPECT_EQ(found.exit_code, 0) << found.err;
     EXPECT_EQ(grabbed.exit_code, 0) << grabbed.err;
+    EXPECT_EQ(focused.exit_code, 0) << focused.err;
     EXPECT_EQ(sent.exit_code, 0) << sent.err;
     EXPECT_FALSE(shown.timed_out) << shown.err;
     EXPECT_EQ(shown.exit_code, 0) << shown.err;
