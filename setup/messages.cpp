@@ -32,17 +32,6 @@ void MessageText(char* text) {
     }
 }
 
-// Keeps the dialog's size and moves it to 0.4 of the room the screen leaves around it.
-void PlaceAtTwoFifths(HWND dialog) {
-    RECT rect;
-    GetWindowRect(dialog, &rect);
-    int16_t width = rect.right - rect.left;
-    int16_t height = rect.bottom - rect.top;
-    int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
-    int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
-    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
 BOOL InitMessage(HWND dialog) {
     char text[kMessageSize];
     MessageText(text);
@@ -79,6 +68,16 @@ BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
+
+void PlaceAtTwoFifths(HWND dialog) {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    int16_t width = rect.right - rect.left;
+    int16_t height = rect.bottom - rect.top;
+    int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
+    int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
+    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
 
 void ShowMessage(HWND owner) {
     FARPROC procedure =
