@@ -41,6 +41,17 @@ enum : unsigned {
     kColourRedBar = 100,  // green 101, blue 102
     kColourSample = 200,
     kColourRedValue = 510,  // green 511, blue 512
+    // Change Password (600)
+    kOldPasswordLabel = 100,
+    kNewPasswordLabel = 101,
+    kRetypePasswordLabel = 102,
+    kOldPasswordField = 104,
+    kNewPasswordField = 105,
+    kRetypePasswordField = 106,
+    kChangePasswordHelp = 109,
+    // the unlock prompt (601)
+    kUnlockPasswordLabel = 103,
+    kUnlockPasswordField = 107,
 };
 
 inline constexpr char kDialogSetupName[] = "NEWDLG";

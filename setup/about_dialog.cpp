@@ -2,6 +2,7 @@
 #include "engine/presentation.h"
 #include "resources/resource_ids.h"
 #include "setup/logo.h"
+#include "setup/messages.h"
 #include "setup/setup_state.h"
 #include "shell/shell_state.h"
 
@@ -72,8 +73,4 @@ BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void ShowAbout(HWND owner) {
-    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&ABOUTDLGPROC), gShell.instance);
-    DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogAbout), owner, reinterpret_cast<DLGPROC>(procedure));
-    FreeProcInstance(procedure);
-}
+void ShowAbout(HWND owner) { RunDialog(kDialogAbout, owner, ABOUTDLGPROC); }

@@ -108,8 +108,4 @@ BOOL COLORDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void ChooseBackgroundColor(HWND owner) {
-    FARPROC procedure = MakeProcInstance(reinterpret_cast<FARPROC>(&COLORDLGPROC), gShell.instance);
-    DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogColours), owner, reinterpret_cast<DLGPROC>(procedure));
-    FreeProcInstance(procedure);
-}
+void ChooseBackgroundColor(HWND owner) { RunDialog(kDialogColours, owner, COLORDLGPROC); }

@@ -40,18 +40,6 @@ BOOL InitMessage(HWND dialog) {
     return TRUE;
 }
 
-BOOL PaintMessageIcon(HWND dialog) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    HICON icon = LoadIcon(gShell.instance, MAKEINTRESOURCE(kIconMessage));
-    if (icon) {
-        DrawIcon(dc, 8, 8, icon);
-        DestroyIcon(icon);
-    }
-    EndPaint(dialog, &paint);
-    return TRUE;
-}
-
 BOOL CloseMessage(HWND dialog, WPARAM id) {
     if (id != IDOK && id != IDCANCEL) return FALSE;
     EndDialog(dialog, 0);
@@ -69,6 +57,7 @@ BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+// Keeps the dialog's size and moves it to 0.4 of the room the screen leaves around it.
 void PlaceAtTwoFifths(HWND dialog) {
     RECT rect;
     GetWindowRect(dialog, &rect);
@@ -79,13 +68,27 @@ void PlaceAtTwoFifths(HWND dialog) {
     SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
-void ShowMessage(HWND owner) {
-    FARPROC procedure =
-        MakeProcInstance(reinterpret_cast<FARPROC>(&MESSAGEDLGPROC), gShell.instance);
-    DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogMessage), owner,
-              reinterpret_cast<DLGPROC>(procedure));
-    FreeProcInstance(procedure);
+BOOL PaintMessageIcon(HWND dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    HICON icon = LoadIcon(gShell.instance, MAKEINTRESOURCE(kIconMessage));
+    if (icon) {
+        DrawIcon(dc, 8, 8, icon);
+        DestroyIcon(icon);
+    }
+    EndPaint(dialog, &paint);
+    return TRUE;
 }
+
+int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure) {
+    FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), gShell.instance);
+    int result = DialogBox(gShell.instance, MAKEINTRESOURCE(templateId), owner,
+                           reinterpret_cast<DLGPROC>(instance));
+    FreeProcInstance(instance);
+    return result;
+}
+
+void ShowMessage(HWND owner) { RunDialog(kDialogMessage, owner, MESSAGEDLGPROC); }
 
 int16_t CheckColorDepth(HWND window) {
     HDC dc = GetDC(window);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/presentation.h"
+#include "password/change_password.h"
 #include "pictures/names.h"
 #include "resources/resource_ids.h"
 #include "setup/colour_dialog.h"
@@ -112,6 +113,7 @@ void Command(HWND dialog, WPARAM id, HWND control, WORD code) {
         gSettings.isProtected = IsChecked(dialog, kSetupProtected);
         EnableWindow(GetDlgItem(dialog, kSetupPasswordButton), gSettings.isProtected == 1);
         break;
+    case kSetupPasswordButton: ShowChangePassword(dialog); break;
     case kSetupRandom: gSettings.random = IsChecked(dialog, kSetupRandom); break;
     case kSetupHelpButton: ShowHelp(dialog, HELP_INDEX, 0); break;
     case kSetupColoursButton: ChooseBackgroundColor(dialog); break;
