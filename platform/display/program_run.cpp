@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kernel/paths.h"
+#include "kernel/working_directory.h"
 #include "platform_start.h"
 
 namespace glim::display {
@@ -50,6 +51,7 @@ void run_program(int argc, char** argv, const ModuleResources& resources, WinMai
         std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "glimmerframes", error.c_str());
         std::exit(2);
     }
+    kernel::adopt_host_working_directory();
     HINSTANCE instance = RegisterModuleResources(&resources);
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
