@@ -19,6 +19,23 @@ uint8_t* AllocLockedBlock(uint64_t bytes) {
     return address;
 }
 
+uint8_t* GrowLockedBlock(uint8_t* address, uint64_t bytes) {
+    HGLOBAL handle = GlobalHandle(address);
+    if (bytes > 0xFFFFFFFFull) {
+        FreeLockedBlock(address);
+        return nullptr;
+    }
+    GlobalUnlock(handle);
+    HGLOBAL grown = GlobalReAlloc(handle, static_cast<DWORD>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown) {
+        GlobalFree(handle);
+        return nullptr;
+    }
+    auto* moved = static_cast<uint8_t*>(GlobalLock(grown));
+    if (!moved) GlobalFree(grown);
+    return moved;
+}
+
 void FreeLockedBlock(uint8_t* address) {
     if (!address) return;
     HGLOBAL handle = GlobalHandle(address);
