@@ -52,9 +52,12 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     if (EndsWith(name, length, "bmp")) {
         block = ReadBmpFile(name, &width, &height);
         if (block) bits = PixelBits(block);
+    } else if (EndsWith(name, length, "gif")) {
+        block = ReadGifFile(name, &width, &height);
+        if (block) bits = block + 1064;
     }
-    // "jpg" and "gif" go to their readers once those exist; until then they fail like any
-    // other unreadable picture.
+    // "jpg" goes to its reader once that exists; until then it fails like any other
+    // unreadable picture.
 
     if (!block) {
         picture->block = 0;

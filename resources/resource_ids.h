@@ -14,4 +14,15 @@ enum : unsigned {
     kStringFirstMessage = 1601,  // 1601 to 1604
     kStringFirstModeName = 1680,  // 1680 to 1688
     kMessageTextControl = 66,
+    // Change Password (600)
+    kOldPasswordLabel = 100,
+    kNewPasswordLabel = 101,
+    kRetypePasswordLabel = 102,
+    kOldPasswordField = 104,
+    kNewPasswordField = 105,
+    kRetypePasswordField = 106,
+    kChangePasswordHelp = 109,
+    // the unlock prompt (601)
+    kUnlockPasswordLabel = 103,
+    kUnlockPasswordField = 107,
 };

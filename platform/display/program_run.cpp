@@ -13,6 +13,7 @@
 
 #include "hack_arguments.h"
 #include "kernel/paths.h"
+#include "kernel/working_directory.h"
 #include "platform_start.h"
 
 namespace glim::display {
@@ -56,6 +57,7 @@ void run_program(int argc, char** argv, const ModuleResources& resources, WinMai
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         std::exit(2);
     }
+    kernel::adopt_host_working_directory();
     HINSTANCE instance = RegisterModuleResources(&resources);
     std::string command_line;
     for (const std::string& argument : arguments) {

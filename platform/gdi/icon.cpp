@@ -167,7 +167,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON handle) {
                 uint32_t rgb = argb & 0xFFFFFF;
                 if (rgb != last_rgb) {
                     last_rgb = rgb;
-                    last_pixel = rgb_pixel(s.depth, rgb);
+                    last_pixel = dc_rgb_pixel(*object, s.depth, rgb);
                 }
                 write_pixel(s, px, py, last_pixel);
             }
