@@ -32,34 +32,11 @@ void MessageText(char* text) {
     }
 }
 
-// Keeps the dialog's size and moves it to 0.4 of the room the screen leaves around it.
-void PlaceAtTwoFifths(HWND dialog) {
-    RECT rect;
-    GetWindowRect(dialog, &rect);
-    int16_t width = rect.right - rect.left;
-    int16_t height = rect.bottom - rect.top;
-    int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
-    int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
-    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-}
-
 BOOL InitMessage(HWND dialog) {
     char text[kMessageSize];
     MessageText(text);
     SendDlgItemMessage(dialog, kMessageTextControl, WM_SETTEXT, 0, PointerParam(text));
     PlaceAtTwoFifths(dialog);
-    return TRUE;
-}
-
-BOOL PaintMessageIcon(HWND dialog) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
-    HICON icon = LoadIcon(gShell.instance, MAKEINTRESOURCE(kIconMessage));
-    if (icon) {
-        DrawIcon(dc, 8, 8, icon);
-        DestroyIcon(icon);
-    }
-    EndPaint(dialog, &paint);
     return TRUE;
 }
 
@@ -80,13 +57,38 @@ BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void ShowMessage(HWND owner) {
-    FARPROC procedure =
-        MakeProcInstance(reinterpret_cast<FARPROC>(&MESSAGEDLGPROC), gShell.instance);
-    DialogBox(gShell.instance, MAKEINTRESOURCE(kDialogMessage), owner,
-              reinterpret_cast<DLGPROC>(procedure));
-    FreeProcInstance(procedure);
+// Keeps the dialog's size and moves it to 0.4 of the room the screen leaves around it.
+void PlaceAtTwoFifths(HWND dialog) {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    int16_t width = rect.right - rect.left;
+    int16_t height = rect.bottom - rect.top;
+    int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
+    int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
+    SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
+
+BOOL PaintMessageIcon(HWND dialog) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    HICON icon = LoadIcon(gShell.instance, MAKEINTRESOURCE(kIconMessage));
+    if (icon) {
+        DrawIcon(dc, 8, 8, icon);
+        DestroyIcon(icon);
+    }
+    EndPaint(dialog, &paint);
+    return TRUE;
+}
+
+int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure) {
+    FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), gShell.instance);
+    int result = DialogBox(gShell.instance, MAKEINTRESOURCE(templateId), owner,
+                           reinterpret_cast<DLGPROC>(instance));
+    FreeProcInstance(instance);
+    return result;
+}
+
+void ShowMessage(HWND owner) { RunDialog(kDialogMessage, owner, MESSAGEDLGPROC); }
 
 int16_t CheckColorDepth(HWND window) {
     HDC dc = GetDC(window);

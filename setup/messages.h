@@ -17,6 +17,12 @@ extern char gErrorFileName[50];  // the picture named by message 1601
 
 // Records state 1 for `name` (cut to 49 characters).
 void SetFileError(const char* name);
+// DialogBox of one of the program's templates, through a procedure instance.
+int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure);
 void ShowMessage(HWND owner);
+// What the message dialog and the wrong-password notice share: the place at 0.4 of the
+// room the screen leaves around the dialog, and icon 142 painted at 8,8.
+void PlaceAtTwoFifths(HWND dialog);
+BOOL PaintMessageIcon(HWND dialog);
 int16_t CheckColorDepth(HWND window);
 void ShowHelp(HWND owner, UINT command, DWORD data);

@@ -2,6 +2,8 @@
 // profile files, resources, random numbers.
 #pragma once
 
+#include <cstdio>
+
 #include "types.h"
 
 // Clock: milliseconds on the one clock of messages and timers.
@@ -31,6 +33,9 @@ UINT _lread(HFILE file, void* buffer, UINT count);   // bytes read, (UINT)-1 on 
 UINT _lwrite(HFILE file, const void* buffer, UINT count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);  // 0 on success, HFILE_ERROR on failure
+// The C library's buffered binary reading (fopen "rb") on a DOS path; nullptr when the
+// file cannot be opened. Closed with fclose.
+FILE* DosOpenForReading(LPCSTR path);
 
 // DOS services (interrupt 21h). Results follow DOS: 0 on success, an error code otherwise,
 // except where noted.

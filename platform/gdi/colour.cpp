@@ -61,21 +61,23 @@ uint32_t pixel_rgb(int depth, uint32_t pixel) {
     }
 }
 
+uint32_t nearest_system_pixel(uint32_t rgb, bool statics_only) {
+    const auto& palette = display::screen().system_palette();
+    const auto& state = system_palette_state();
+    int best = 0, best_distance = std::numeric_limits<int>::max();
+    for (int i = 0; i < 256; ++i) {
+        if (statics_only ? !is_static_entry(i) : !state.in_use[i]) continue;
+        int d = distance(rgb, palette_rgb(palette[i]));
+        if (d < best_distance) best = i, best_distance = d;
+    }
+    return static_cast<uint32_t>(best);
+}
+
 uint32_t rgb_pixel(int depth, uint32_t rgb) {
     switch (depth) {
     case 24: return rgb & 0xFFFFFF;
     case 16: return ((rgb >> 8) & 0xF800) | ((rgb >> 5) & 0x07E0) | ((rgb >> 3) & 0x001F);
-    case 8: {
-        const auto& palette = display::screen().system_palette();
-        const auto& state = system_palette_state();
-        int best = 0, best_distance = std::numeric_limits<int>::max();
-        for (int i = 0; i < 256; ++i) {
-            if (!state.in_use[i]) continue;
-            int d = distance(rgb, palette_rgb(palette[i]));
-            if (d < best_distance) best = i, best_distance = d;
-        }
-        return static_cast<uint32_t>(best);
-    }
+    case 8: return nearest_system_pixel(rgb, false);
     case 4: {
         const auto& colours = display::Screen::fixed16();
         int best = 0, best_distance = std::numeric_limits<int>::max();
@@ -99,6 +101,17 @@ PaletteObject* dc_palette(DcObject& dc) {
     return static_cast<PaletteObject*>(table.find(stock_object(DEFAULT_PALETTE), Kind::Palette));
 }
 
+bool uses_default_palette(const DcObject& dc) {
+    return !dc.palette || dc.palette == stock_object(DEFAULT_PALETTE);
+}
+
+uint32_t dc_rgb_pixel(DcObject& dc, int depth, uint32_t rgb) {
+    // The default palette holds the static colours only; whatever an earlier palette left in
+    // the free entries may be recoloured by the next one realised.
+    if (depth == 8 && uses_default_palette(dc)) return nearest_system_pixel(rgb, true);
+    return rgb_pixel(depth, rgb);
+}
+
 uint32_t colour_pixel(DcObject& dc, int depth, COLORREF colour) {
     if ((colour >> 24) == 1) {
         PaletteObject* palette = dc_palette(dc);
@@ -107,9 +120,9 @@ uint32_t colour_pixel(DcObject& dc, int depth, COLORREF colour) {
         if (!palette) return 0;
         const PALETTEENTRY& entry = palette->entries[index];
         if (depth == 8 && index < palette->mapping.size()) return palette->mapping[index];
-        return rgb_pixel(depth, (uint32_t{entry.peRed} << 16) | (uint32_t{entry.peGreen} << 8) | entry.peBlue);
+        return dc_rgb_pixel(dc, depth, (uint32_t{entry.peRed} << 16) | (uint32_t{entry.peGreen} << 8) | entry.peBlue);
     }
-    return rgb_pixel(depth, colourref_rgb(colour));
+    return dc_rgb_pixel(dc, depth, colourref_rgb(colour));
 }
 
 void NearestColourMap::prepare(std::vector<Candidate> candidates) {
@@ -147,8 +160,10 @@ NearestColourMap& dib_colour_map(DcObject& dc, int depth) {
     if (depth == 8) {
         PaletteObject* palette = dc_palette(dc);
         const auto& system = display::screen().system_palette();
-        if (palette && dc.palette && dc.palette != stock_object(DEFAULT_PALETTE) &&
-            palette->mapping.size() == palette->entries.size()) {
+        if (uses_default_palette(dc)) {
+            for (int i = 0; i < 256; ++i)
+                if (is_static_entry(i)) candidates.push_back({palette_rgb(system[i]), static_cast<uint8_t>(i)});
+        } else if (palette && palette->mapping.size() == palette->entries.size()) {
             for (size_t i = 0; i < palette->entries.size(); ++i)
                 candidates.push_back({palette_rgb(system[palette->mapping[i]]), palette->mapping[i]});
         } else {

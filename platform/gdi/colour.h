@@ -32,6 +32,13 @@ inline uint32_t pixel_mask(int depth) {
 uint32_t pixel_rgb(int depth, uint32_t pixel);
 // The device pixel nearest to an 0x00RRGGBB colour.
 uint32_t rgb_pixel(int depth, uint32_t rgb);
+// The nearest system-palette index: among the 20 static colours, or every entry in use.
+uint32_t nearest_system_pixel(uint32_t rgb, bool statics_only);
+// Whether the DC holds the default palette, whose colours are the static ones only.
+bool uses_default_palette(const DcObject& dc);
+// An 0x00RRGGBB colour as the DC draws it: with the default palette on 8 bits, the
+// nearest static colour.
+uint32_t dc_rgb_pixel(DcObject& dc, int depth, uint32_t rgb);
 // A COLORREF as the DC draws it on a surface of the given depth.
 uint32_t colour_pixel(DcObject& dc, int depth, COLORREF colour);
 // The logical palette selected into the DC (DEFAULT_PALETTE when none).

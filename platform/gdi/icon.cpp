@@ -156,6 +156,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON handle) {
     glim::display::Surface& s = *canvas.surface;
     Rect box{x + canvas.origin_x, y + canvas.origin_y, x + canvas.origin_x + icon->width,
              y + canvas.origin_y + icon->height};
+    canvas.wrote(box);
     uint32_t last_rgb = ~0u, last_pixel = 0;
     for (const Rect& clip : canvas.clip) {
         Rect r = box.intersect(clip);
@@ -166,7 +167,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON handle) {
                 uint32_t rgb = argb & 0xFFFFFF;
                 if (rgb != last_rgb) {
                     last_rgb = rgb;
-                    last_pixel = rgb_pixel(s.depth, rgb);
+                    last_pixel = dc_rgb_pixel(*object, s.depth, rgb);
                 }
                 write_pixel(s, px, py, last_pixel);
             }

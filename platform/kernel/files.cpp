@@ -13,6 +13,7 @@
 #include "core/handles.h"
 #include "dos_time.h"
 #include "paths.h"
+#include "program_files.h"
 
 namespace glim::kernel {
 
@@ -125,6 +126,7 @@ HFILE _lcreat(LPCSTR path, int attributes) {
     const mode_t permissions = (attributes & FA_RDONLY) ? 0444 : 0644;
     int descriptor = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
     if (descriptor < 0) return HFILE_ERROR;
+    if (names_program(path)) let_program_run(descriptor);
     return add_file(descriptor, file);
 }
 

@@ -101,6 +101,14 @@ TEST_F(FileListTest, AllTypesSkipATypeWithoutPictures) {
     EXPECT_STREQ(gFileList.pattern, "*.jpg");
 }
 
+TEST_F(FileListTest, AllTypesWalkBmpJpegAndGif) {
+    Files({"a.bmp", "b.gif", "c.jpg", "d.gif"});
+    std::vector<std::string> gif = Enumerate("*.gif");
+    gSettings.fileType = 4;
+    OpenOn("c.jpg", "*.jpg");
+    EXPECT_EQ(Walk(5), (std::vector<std::string>{"c.jpg", gif[0], gif[1], "a.bmp", "c.jpg"}));
+}
+
 TEST_F(FileListTest, StepBackRepeatsThePicture) {
     Files({"a.bmp", "b.bmp", "c.jpg"});
     std::vector<std::string> bmp = Enumerate("*.bmp"), jpg = Enumerate("*.jpg");

@@ -103,9 +103,29 @@ TEST_F(PresentationTest, ScreenBitmapShowsAllButTheLastColumnAndRowStretched) {
     EXPECT_EQ(glim::core::handles().find(first, glim::core::Kind::Bitmap), nullptr) << "the former bitmap is deleted";
 }
 
+TEST_F(PresentationTest, PicturesOnePixelWideOrHighStillShow) {
+    Screen(640, 480, 24);
+    const int sizes[][2] = {{1, 1}, {1, 3}, {3, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Bytes rows;
+        for (int y = 0; y < size[1]; ++y) {
+            for (int x = 0; x < size[0]; ++x) rows.insert(rows.end(), {0, 0, 255});
+            rows.resize(RowStride(size[0], 24) * (y + 1), 0);
+        }
+        LoadFile(BmpRecipe{.width = size[0], .height = size[1], .bitCount = 24, .pixels = rows});
+        ASSERT_EQ(MakeScreenBitmap(0, size[0], size[1], memoryDC_, windowDC_), 1);
+        ShowSlot(0);
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x) EXPECT_EQ(At(x, y), 0xFF0000u) << x << "," << y;
+    }
+}
+
 TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     Screen(640, 480, 8);
-    LoadFile(BmpRecipe{.bitCount = 8});
+    Bytes file = MakeBmp(BmpRecipe{.bitCount = 8});
+    file[54 + 4 * 233 + 3] = PC_NOCOLLAPSE;  // the reserved byte of a colour-table entry
+    LoadFile(file);
     ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.palette, 0);
     EXPECT_EQ(PalettesAlive(), 1);
@@ -114,6 +134,8 @@ TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     EXPECT_EQ(entry[1].peRed, uint8_t(233 * 3));
     EXPECT_EQ(entry[1].peGreen, 255 - 233);
     EXPECT_EQ(entry[1].peBlue, 233);
+    EXPECT_EQ(entry[0].peFlags, 0);
+    EXPECT_EQ(entry[1].peFlags, PC_NOCOLLAPSE) << "flags come from the table's reserved byte";
     EXPECT_EQ(GetPaletteEntries(gPresentation.palette, 0, 256, nullptr) , 234u) << "234 entries";
 
     LoadFile(BmpRecipe{.bitCount = 4});
@@ -125,6 +147,37 @@ TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     ASSERT_EQ(MakeScreenBitmap(1, 4, 3, memoryDC_, windowDC_), 1);
     EXPECT_NE(gPresentation.palette, 0);
     EXPECT_EQ(PalettesAlive(), 1);
+}
+
+// While the default palette is selected only the 20 static colours may be used: the free
+// entries still hold an earlier picture's colours, which the next palette replaces.
+TEST_F(PresentationTest, DefaultPaletteDrawsInTheStaticColoursOnly) {
+    Screen(640, 480, 8);
+    DeleteObject(gShell.backgroundBrush);
+    gShell.backgroundBrush = CreateSolidBrush(RGB(6, 253, 2));  // entry 2 of the first picture
+    auto isStatic = [](uint32_t rgb) {
+        for (const auto& c : glim::display::Screen::static20())
+            if ((uint32_t(c.red) << 16 | c.green << 8 | c.blue) == rgb) return true;
+        return false;
+    };
+    LoadFile(BmpRecipe{.bitCount = 8});
+    ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
+
+    // Its sixteen colours are exact colours of the 256-colour picture before it.
+    LoadFile(BmpRecipe{.bitCount = 4});
+    ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
+    ShowSlot(0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_TRUE(isStatic(At(x, y))) << x << "," << y << " " << std::hex << At(x, y);
+
+    // A picture with none of the first one's colours: the background painted before its
+    // palette is realised stays the background colour's nearest static colour.
+    Bytes other = MakeBmp(BmpRecipe{.bitCount = 8});
+    for (int i = 0; i < 256; ++i) other[54 + 4 * i] = 100, other[55 + 4 * i] = 10, other[56 + 4 * i] = uint8_t(200 - i / 4);
+    LoadFile(other);
+    ASSERT_EQ(MakeScreenBitmap(0, 4, 3, memoryDC_, windowDC_), 1);
+    EXPECT_EQ(At(320, 240), 0x00FF00u);
+    EXPECT_EQ(At(639, 478), 0x00FF00u);
 }
 
 TEST_F(PresentationTest, ColoursPastTheFirst234ShowAsTheNearestOfThem) {
