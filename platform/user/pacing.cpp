@@ -105,7 +105,7 @@ void sleep_until_due() {
     uint32_t now = core::clock().now_ms();
     uint32_t until = now + kLongestSleepMs;
     if (auto due = next_timer_due(); due && before(*due, until)) until = *due;
-    if (display::screen().generation() != state().presented_generation) {
+    if (!display::screen().damage().empty()) {
         uint32_t boundary = next_frame_boundary(now);
         if (before(boundary, until)) until = boundary;
     }
