@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pictures/jpeg.h"
 #include "pictures/names.h"
 #include "setup/messages.h"
 
@@ -69,12 +70,13 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     if (EndsWith(name, length, "bmp")) {
         block = ReadBmpFile(name, &width, &height);
         if (block) bits = PixelBits(block);
+    } else if (EndsWith(name, length, "jpg")) {
+        block = ReadJpegFile(name, &width, &height, window);
+        if (block) bits = PixelBits(block);
     } else if (EndsWith(name, length, "gif")) {
         block = ReadGifFile(name, &width, &height);
         if (block) bits = block + 1064;
     }
-    // "jpg" goes to its reader once that exists; until then it fails like any other
-    // unreadable picture.
 
     if (!block) {
         picture->block = 0;
