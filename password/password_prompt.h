@@ -1,4 +1,6 @@
-// The unlock prompt shown when a protected show sees activity.
+// The unlock prompt that a protected show raises on activity, and the notice after a
+// refused entry. Both close by themselves after 6 seconds without input, so an unattended
+// screen falls back to the running show.
 #pragma once
 
 #include "platform/api.h"

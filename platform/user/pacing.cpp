@@ -19,7 +19,6 @@ struct PacingState {
     uint64_t turn_frame = UINT64_MAX;  // the frame whose idle turn has been taken
     bool turn_by_peek = false;          // taken by an empty PeekMessage, not yet by a modal loop
     uint64_t presented_frame = UINT64_MAX;
-    uint64_t presented_generation = UINT64_MAX;
     int cursor_shown = -1;
 };
 
@@ -40,10 +39,10 @@ void present_if_due(uint32_t now) {
         s.cursor_shown = shown;
         backend.show_cursor(shown != 0);
     }
-    uint64_t generation = display::screen().generation();
-    if (generation == s.presented_generation) return;
-    s.presented_generation = generation;
-    backend.present(display::screen());
+    display::Screen& screen = display::screen();
+    if (screen.damage().empty()) return;
+    backend.present(screen, screen.damage());
+    screen.clear_damage();
 }
 
 bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }

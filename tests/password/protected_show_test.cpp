@@ -1,0 +1,192 @@
+// A protected show of the real glimview, headless under scripts: the prompt it raises, what
+// a wrong and a right password do, the prompt's 6 seconds, and the show behind the prompt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "password/password_storage.h"
+#include "platform/kernel/paths.h"
+#include "shell/settings.h"
+#include "tests/support/headless.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/temp_prefix.h"
+
+namespace {
+
+using glim::testing::Image;
+using glim::testing::RunResult;
+
+const uint32_t kBackground = 0x033AFF;  // red 3, green 58, blue 255
+const uint32_t kDialogFace = 0xC0C0C0;
+const int kWidth = 640, kHeight = 480;
+const char kPassword[] = "Open Sesame";
+
+class ProtectedShow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefix_ = glim::testing::use_fresh_prefix("protected-show");
+        ASSERT_FALSE(prefix_.empty());
+        std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/hills24.bmp"),
+                                   prefix_ + "/drive_c/PICS/HILLS.BMP");
+        captures_ = glim::testing::build_path("tests/password/captures");
+        std::filesystem::create_directories(captures_);
+    }
+    void TearDown() override { glim::testing::remove_prefix(prefix_); }
+
+    // A protected show of one picture in `mode`, at speed 5 where the mode moves.
+    void Configure(int mode) {
+        std::string vals = "[" + std::to_string(mode) + ",5,1,1]";
+        WritePrivateProfileString(kSettingsSection, "Bmp", "C:\\PICS\\HILLS.BMP", kSettingsFile);
+        WritePrivateProfileString(kSettingsSection, "Vals", vals.c_str(), kSettingsFile);
+        ASSERT_EQ(WriteStoredPassword(kPassword), 1);
+    }
+
+    RunResult Run(const std::string& script) {
+        glim::testing::RunOptions options;
+        options.script = script;
+        options.prefix = prefix_;
+        options.environment = {"GLIM_LEAK_REPORT=1"};
+        RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), options);
+        EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("glim:"), std::string::npos) << result.err;
+        return result;
+    }
+    std::string CapturePath(const std::string& name) const { return captures_ + "/" + name; }
+    Image Capture(const std::string& name) const {
+        Image image;
+        EXPECT_TRUE(glim::testing::read_png(CapturePath(name), image)) << name;
+        return image;
+    }
+
+    std::string prefix_;
+    std::string captures_;
+};
+
+struct Box {
+    int left = kWidth, top = kHeight, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// The smallest box around the dialog face's grey.
+Box DialogFace(const Image& image) {
+    Box box;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.pixels[static_cast<size_t>(y) * image.width + x] == kDialogFace) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+bool ShowsADialog(const Image& image) { return DialogFace(image).width() > 100; }
+
+int Differences(const Image& a, const Image& b, const Box& outside) {
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool inDialog = x >= outside.left - 8 && x < outside.right + 8 &&
+                            y >= outside.top - 30 && y < outside.bottom + 8;
+            size_t i = static_cast<size_t>(y) * a.width + x;
+            if (!inDialog && a.pixels[i] != b.pixels[i]) ++count;
+        }
+    return count;
+}
+
+TEST_F(ProtectedShow, AWrongPasswordShowsTheNoticeAndTheRightOneEndsTheShow) {
+    Configure(3);
+    RunResult result = Run(
+        "300 capture " + CapturePath("before_prompt.png") + "\n"
+        "400 key A\n"
+        "700 capture " + CapturePath("prompt.png") + "\n"
+        "800 text open sesam\n"
+        "1000 key Return\n"
+        "1300 capture " + CapturePath("notice.png") + "\n"
+        "1400 key Return\n"
+        "1700 capture " + CapturePath("after_notice.png") + "\n"
+        "1800 key B\n"
+        "2100 text OPEN SESAME\n"
+        "2400 key Return\n"
+        "5000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+
+    Image before = Capture("before_prompt.png");
+    EXPECT_FALSE(ShowsADialog(before));
+    Image prompt = Capture("prompt.png");
+    Box face = DialogFace(prompt);
+    ASSERT_TRUE(ShowsADialog(prompt));
+    // Centred across and at 0.6 of the room below, counted on its face: the frame and
+    // caption around it are the same on both sides but not above and below.
+    EXPECT_NEAR(face.left, kWidth - face.right, 2);
+    EXPECT_GT(face.top, (kHeight - face.height()) / 2);
+    Image notice = Capture("notice.png");
+    ASSERT_TRUE(ShowsADialog(notice));
+    Box noticeFace = DialogFace(notice);
+    EXPECT_NE(noticeFace.width(), face.width());  // the notice, not the prompt again
+    EXPECT_LT(noticeFace.top, face.top);           // at 0.4, above the prompt's 0.6
+    Image after = Capture("after_notice.png");
+    EXPECT_FALSE(ShowsADialog(after));
+    EXPECT_EQ(Differences(before, after, Box{}), 0);  // the show is back as it was
+}
+
+TEST_F(ProtectedShow, ThePromptLeftAloneClosesAfterSixSecondsFromTheLastChange) {
+    Configure(3);
+    RunResult result = Run(
+        "300 key A\n"
+        "6200 capture " + CapturePath("prompt_at_6s.png") + "\n"
+        "6500 capture " + CapturePath("prompt_gone.png") + "\n"
+        "7000 key A\n"
+        "10000 text x\n"
+        "13000 key BackSpace\n"
+        "18900 capture " + CapturePath("prompt_kept.png") + "\n"
+        "19300 capture " + CapturePath("prompt_gone_again.png") + "\n"
+        "20000 end\n");
+    EXPECT_EQ(result.exit_code, 124) << result.err;  // the show went on to the end
+    EXPECT_TRUE(ShowsADialog(Capture("prompt_at_6s.png")));
+    EXPECT_FALSE(ShowsADialog(Capture("prompt_gone.png")));
+    EXPECT_TRUE(ShowsADialog(Capture("prompt_kept.png")));
+    EXPECT_FALSE(ShowsADialog(Capture("prompt_gone_again.png")));
+}
+
+TEST_F(ProtectedShow, AfterACancelledPromptSmallMovesCountFromWhereThePointerStood) {
+    Configure(3);
+    RunResult result = Run(
+        "300 move 200 200\n"
+        "500 key Escape\n"
+        "700 move 202 202\n"
+        "900 capture " + CapturePath("after_small_move.png") + "\n"
+        "1000 move 203 200\n"
+        "1300 capture " + CapturePath("after_large_move.png") + "\n"
+        "1400 end\n");
+    EXPECT_EQ(result.exit_code, 124) << result.err;
+    EXPECT_FALSE(ShowsADialog(Capture("after_small_move.png")));
+    EXPECT_TRUE(ShowsADialog(Capture("after_large_move.png")));
+}
+
+TEST_F(ProtectedShow, TheShowGoesOnBehindThePromptExceptInModesSixAndSeven) {
+    const struct {
+        int mode;
+        bool animates;
+    } cases[] = {{1, true}, {2, true}, {6, false}, {7, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Configure(c.mode);
+        std::string first = "behind_" + std::to_string(c.mode) + "_a.png";
+        std::string second = "behind_" + std::to_string(c.mode) + "_b.png";
+        RunResult result = Run("300 key A\n"
+                               "1000 capture " + CapturePath(first) + "\n"
+                               "2000 capture " + CapturePath(second) + "\n"
+                               "2100 end\n");
+        EXPECT_EQ(result.exit_code, 124) << result.err;
+        Image a = Capture(first), b = Capture(second);
+        ASSERT_TRUE(ShowsADialog(a));
+        EXPECT_EQ(Differences(a, b, DialogFace(a)) > 0, c.animates);
+    }
+}
+
+}  // namespace
