@@ -68,6 +68,7 @@ HWND SetCapture(HWND window);
 void ReleaseCapture();
 HWND GetCapture();
 HCURSOR SetCursor(HCURSOR cursor);  // the former cursor; 0 hides it
+HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 BOOL GetCursorPos(POINT* point);
 int ShowCursor(BOOL show);

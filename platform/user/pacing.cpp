@@ -6,7 +6,7 @@
 #include "display/backend.h"
 #include "display/platform_start.h"
 #include "display/screen.h"
-#include "focus.h"
+#include "cursor.h"
 #include "input.h"
 #include "message_queue.h"
 #include "timers.h"
@@ -33,6 +33,7 @@ void present_if_due(uint32_t now) {
     if (frame == s.presented_frame) return;
     s.presented_frame = frame;
     display::Backend& backend = display::backend();
+    refresh_cursor_shape();
     int shown = cursor_shown() ? 1 : 0;
     if (shown != s.cursor_shown) {
         s.cursor_shown = shown;

@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using glim::testing::RunResult;
 
-const uint32_t kDialogGrey = 0xC0C0C0;
-
 class GlimsetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -123,17 +121,32 @@ protected:
     std::string prefix_, source_, captures_;
 };
 
+const uint32_t kActiveCaption = 0x000080;
+
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int width() const { return right - left; }
 };
-Box GreyBounds(const glim::testing::Image& image) {
+template <class Match>
+Box BoundsOf(const glim::testing::Image& image, Match match) {
     Box box;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (image.pixels[y * image.width + x] == kDialogGrey) {
+            if (match(image.pixels[y * image.width + x])) {
                 box.left = std::min(box.left, x), box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
             }
+    return box;
+}
+bool OnBackdrop(uint32_t p) { return (p >> 8) == 0 && (p & 0xFF) >= 127; }
+
+// The window in front, found by its active caption, down from there to where the backdrop
+// shows again.
+Box FrontDialog(const glim::testing::Image& image) {
+    Box box = BoundsOf(image, [](uint32_t p) { return p == kActiveCaption; });
+    if (box.right < 0) return box;
+    const int x = box.left + 2;
+    while (box.bottom < image.height && !OnBackdrop(image.pixels[box.bottom * image.width + x])) ++box.bottom;
     return box;
 }
 
@@ -142,8 +155,8 @@ Box GreyBounds(const glim::testing::Image& image) {
 void ExpectDialogOnBackdrop(const std::string& path) {
     glim::testing::Image image;
     ASSERT_TRUE(glim::testing::read_png(path, image)) << path;
-    Box dialog = GreyBounds(image);
-    ASSERT_GT(dialog.right - dialog.left, 200);
+    Box dialog = FrontDialog(image);
+    ASSERT_GT(dialog.width(), 200);
     EXPECT_NEAR(dialog.left + dialog.right, image.width, 8);
     EXPECT_NEAR(dialog.top + dialog.bottom, image.height, 8);
 
@@ -160,6 +173,22 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     }
     EXPECT_GE(blues.back(), 127);
     EXPECT_LT(blues.back(), 150);
+
+    // Above the dialog, the white title and its black shadow on the gradient: each black
+    // pixel is the copy of a white one 2 pixels to the left and 1 up.
+    int white = 0, black = 0, shadowed = 0;
+    Box client = BoundsOf(image, OnBackdrop);
+    for (int y = client.top + 1; y < dialog.top - 8; ++y) {  // clear of the dialog's frame
+        for (int x = client.left + 2; x < client.left + client.width() / 2; ++x) {
+            uint32_t p = image.pixels[y * image.width + x];
+            white += p == 0xFFFFFF;
+            black += p == 0;
+            shadowed += p == 0 && image.pixels[(y - 1) * image.width + x - 2] == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 50);
+    EXPECT_EQ(shadowed, black);
 }
 
 TEST_F(GlimsetupTest, TheDefaultPathInstallsOnEnterOverOldCopiesAndTheSaverThenRuns) {
@@ -185,7 +214,7 @@ TEST_F(GlimsetupTest, TheDefaultPathInstallsOnEnterOverOldCopiesAndTheSaverThenR
     ASSERT_TRUE(glim::testing::read_png(Capture("installed_first_frame.png"), first));
     EXPECT_TRUE(first.all(0x033AFF));
     ASSERT_TRUE(glim::testing::read_png(Capture("installed_message.png"), message));
-    EXPECT_GT(GreyBounds(message).right - GreyBounds(message).left, 100);
+    EXPECT_GT(FrontDialog(message).width(), 100);
 }
 
 TEST_F(GlimsetupTest, AMissingSaverStopsTheInstallationAtItsMessage) {
@@ -196,7 +225,7 @@ TEST_F(GlimsetupTest, AMissingSaverStopsTheInstallationAtItsMessage) {
     ExpectNothingInstalled();
     glim::testing::Image box;
     ASSERT_TRUE(glim::testing::read_png(Capture("lopen_error.png"), box));
-    EXPECT_GT(GreyBounds(box).right - GreyBounds(box).left, 100);
+    EXPECT_GT(FrontDialog(box).width(), 100);
 }
 
 TEST_F(GlimsetupTest, AMissingNotesFileIsReportedAndTheInstallationStands) {
