@@ -265,7 +265,9 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
                           b.canvas.clip};
         if (screen_copy_on_screen(*copy)) return true;
     }
-    run_blit(b, Rect{left, top, left + count_x, top + count_y}, columns, rows);
+    Rect drawn{left, top, left + count_x, top + count_y};
+    run_blit(b, drawn, columns, rows);
+    b.canvas.wrote(drawn);
     finish_drawing(b.canvas);
     if (copy) record_screen_copy(std::move(*copy));
     return true;

@@ -119,6 +119,7 @@ void draw_glyphs(DcObject& dc, Canvas& canvas, FontFace& face, int x, int y, con
     for (size_t i = 0; i < line.text.size(); ++i) {
         const Glyph& g = face.glyph(static_cast<unsigned char>(line.text[i]));
         Rect box{pen + g.left, dy + face.ascent - g.top, pen + g.left + g.width, dy + face.ascent - g.top + g.height};
+        canvas.wrote(box);
         for (const Rect& clip : canvas.clip) {
             Rect r = box.intersect(clip);
             for (int py = r.top; py < r.bottom; ++py)
