@@ -14,6 +14,11 @@ public:
     void poll(std::vector<InputEvent>& events) override;
     void wait_until(uint32_t deadline_ms) override;
     void show_cursor(bool shown) override { cursor_shown_ = shown; }
+    // There is no other program to keep input from; the grab is only noted for tests.
+    bool grab_input(bool grabbed) override {
+        input_grabbed_ = grabbed;
+        return true;
+    }
     void close() override {}
     const char* name() const override { return "headless"; }
 
@@ -22,6 +27,7 @@ public:
     void push(const InputEvent& event) { pending_.push_back(event); }
     uint64_t presents() const { return presents_; }
     bool cursor_shown() const { return cursor_shown_; }
+    bool input_grabbed() const { return input_grabbed_; }
 
 private:
     Script script_;
@@ -29,6 +35,7 @@ private:
     std::vector<InputEvent> pending_;
     uint64_t presents_ = 0;
     bool cursor_shown_ = true;
+    bool input_grabbed_ = false;
 };
 
 }  // namespace glim::display

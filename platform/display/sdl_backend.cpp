@@ -82,6 +82,14 @@ public:
         return true;
     }
 
+    // SDL holds the grab whenever the window has the input focus, also after losing it.
+    bool grab_input(bool grabbed) override {
+        if (!window_) return false;
+        SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowMouseGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
+    }
+
     void present(const Screen& screen) override {
         if (!texture_ || screen.width() != width_ || screen.height() != height_) return;
         screen.to_rgb(pixels_.data());
