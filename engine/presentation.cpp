@@ -120,8 +120,11 @@ int16_t MakeScreenBitmap(int16_t slot, int16_t width, int16_t height, HDC memory
         if (target) {
             HGDIOBJ formerMemory = SelectObject(memoryDC, target);
             SetStretchBltMode(memoryDC, COLORONCOLOR);
-            // One pixel narrower and lower than the picture, as the show has always drawn it.
-            StretchBlt(memoryDC, 0, 0, width, height, workDC, 0, 0, pictureWidth - 1, pictureHeight - 1, SRCCOPY);
+            // One pixel narrower and lower than the picture, as the show has always drawn it,
+            // but never empty: a picture one pixel wide or high still shows.
+            int16_t sourceWidth = pictureWidth > 1 ? pictureWidth - 1 : 1;
+            int16_t sourceHeight = pictureHeight > 1 ? pictureHeight - 1 : 1;
+            StretchBlt(memoryDC, 0, 0, width, height, workDC, 0, 0, sourceWidth, sourceHeight, SRCCOPY);
             if (formerMemory) SelectObject(memoryDC, formerMemory);
         }
         if (formerWork) SelectObject(workDC, formerWork);

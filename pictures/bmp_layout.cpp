@@ -148,10 +148,17 @@ uint8_t* NormaliseBmpBlock(uint8_t* block, uint64_t blockSize, uint64_t pixelOff
         if (!CheckRunLengthData(block + pixelOffset, pixelBytes, static_cast<int32_t>(width),
                                 static_cast<int32_t>(height), bitCount))
             return Reject(block);
-    } else if (pixelBytes > available) {
-        return Reject(block);  // cut short
-    } else if (header.biSizeImage > available) {
-        header.biSizeImage = static_cast<DWORD>(pixelBytes);
+    } else {
+        // Some writers leave out the last row's padding, which then reads as 0; anything
+        // shorter is cut short.
+        uint64_t padding = stride - (uint64_t(width) * bitCount + 7) / 8;
+        if (pixelBytes > available + padding) return Reject(block);
+        if (pixelBytes > available) {
+            block = GrowLockedBlock(block, pixelOffset + pixelBytes);
+            if (!block) return nullptr;
+            blockSize = pixelOffset + pixelBytes;
+        }
+        if (header.biSizeImage > available) header.biSizeImage = static_cast<DWORD>(pixelBytes);
     }
 
     if (trueColour) {

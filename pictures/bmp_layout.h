@@ -16,6 +16,7 @@ int16_t ConvertCoreHeader(uint8_t* block);
 uint8_t* NormaliseBmpBlock(uint8_t* block, uint64_t blockSize, uint64_t pixelOffset);
 
 // Walks RLE8 (`bitCount` 8) or RLE4 (4) data of `size` bytes for a picture of width x height;
-// 1 when every code stays within the data and the picture, 0 otherwise.
+// 1 when every code stays within the data and the picture (runs past a row's end are
+// clipped at the width, as the decoder shows them), 0 otherwise.
 int16_t CheckRunLengthData(const uint8_t* data, uint64_t size, int32_t width, int32_t height,
                            int bitCount);

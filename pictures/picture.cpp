@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "pictures/jpeg.h"
 #include "pictures/names.h"
 #include "setup/messages.h"
 
@@ -16,6 +17,23 @@ uint8_t* AllocLockedBlock(uint64_t bytes) {
     auto* address = static_cast<uint8_t*>(GlobalLock(handle));
     if (!address) GlobalFree(handle);
     return address;
+}
+
+uint8_t* GrowLockedBlock(uint8_t* address, uint64_t bytes) {
+    HGLOBAL handle = GlobalHandle(address);
+    if (bytes > 0xFFFFFFFFull) {
+        FreeLockedBlock(address);
+        return nullptr;
+    }
+    GlobalUnlock(handle);
+    HGLOBAL grown = GlobalReAlloc(handle, static_cast<DWORD>(bytes), GMEM_MOVEABLE | GMEM_ZEROINIT);
+    if (!grown) {
+        GlobalFree(handle);
+        return nullptr;
+    }
+    auto* moved = static_cast<uint8_t*>(GlobalLock(grown));
+    if (!moved) GlobalFree(grown);
+    return moved;
 }
 
 void FreeLockedBlock(uint8_t* address) {
@@ -52,12 +70,13 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     if (EndsWith(name, length, "bmp")) {
         block = ReadBmpFile(name, &width, &height);
         if (block) bits = PixelBits(block);
+    } else if (EndsWith(name, length, "jpg")) {
+        block = ReadJpegFile(name, &width, &height, window);
+        if (block) bits = PixelBits(block);
     } else if (EndsWith(name, length, "gif")) {
         block = ReadGifFile(name, &width, &height);
         if (block) bits = block + 1064;
     }
-    // "jpg" goes to its reader once that exists; until then it fails like any other
-    // unreadable picture.
 
     if (!block) {
         picture->block = 0;

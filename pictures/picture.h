@@ -26,4 +26,7 @@ void ReleasePicture(Picture* picture);
 // A movable global block, allocated and locked in one call; nullptr when it cannot be had
 // (also for sizes beyond 32 bits). FreeLockedBlock unlocks and frees it by its address.
 uint8_t* AllocLockedBlock(uint64_t bytes);
+// Grows such a block to `bytes`, the new bytes zeroed, and returns its new address; on
+// failure the block is freed and the result is nullptr.
+uint8_t* GrowLockedBlock(uint8_t* address, uint64_t bytes);
 void FreeLockedBlock(uint8_t* address);

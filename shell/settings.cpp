@@ -54,9 +54,9 @@ int16_t ParseListValue(int16_t n, const char* text, int16_t missing) {
         ++q;
     }
     field[length] = '\0';
-    // A list that ends before this field, or an empty field closing the list ("[]",
-    // "[7,]"), has no such field; an empty field before a comma is a field without digits.
-    if (q == p && *q != ',') return missing;
+    // An empty list ("[]", "[") holds no field at all; any other empty field is a field
+    // without digits ("[,5]", "[7,]").
+    if (n == 0 && q == p && *q != ',') return missing;
     return FieldValue(field);
 }
 

@@ -9,12 +9,12 @@ namespace {
 
 struct BackendEntry {
     const char* name;
-    std::unique_ptr<Backend> (*make)();
+    std::unique_ptr<Backend> (*make)(const DisplaySetting&);
 };
 
 const BackendEntry kBackends[] = {
-    {"headless", [] { return std::unique_ptr<Backend>(new HeadlessBackend); }},
-    {"sdl", [] { return make_sdl_backend(); }},
+    {"headless", [](const DisplaySetting&) { return std::unique_ptr<Backend>(new HeadlessBackend); }},
+    {"sdl", [](const DisplaySetting& setting) { return make_sdl_backend(setting.given_window); }},
 };
 
 std::unique_ptr<Backend>& current() {
@@ -24,9 +24,9 @@ std::unique_ptr<Backend>& current() {
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend(const std::string& name) {
+std::unique_ptr<Backend> make_backend(const DisplaySetting& setting) {
     for (const BackendEntry& entry : kBackends) {
-        if (name == entry.name) return entry.make();
+        if (setting.backend == entry.name) return entry.make(setting);
     }
     return nullptr;
 }

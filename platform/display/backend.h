@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "damage.h"
+#include "display_setting.h"
 #include "input_event.h"
 
 namespace glim::display {
@@ -20,8 +22,9 @@ public:
     // Opens the display for a screen of this size and depth; false with a reason in `error`.
     // A width or height of 0 asks for the whole display, and is replaced by its size.
     virtual bool open(int& width, int& height, int depth, std::string& error) = 0;
-    // Shows the screen as it is now; called at frame boundaries when something changed.
-    virtual void present(const Screen& screen) = 0;
+    // Shows what changed of the screen: the areas written since the last present (never
+    // empty). Called at frame boundaries, and only when something changed.
+    virtual void present(const Screen& screen, const std::vector<Area>& areas) = 0;
     // Appends the input that has arrived (or, scripted, that has come due) since last asked.
     virtual void poll(std::vector<InputEvent>& events) = 0;
     // Lets time pass until `deadline_ms` on the platform clock, returning early when input
@@ -38,8 +41,8 @@ public:
     virtual const char* name() const = 0;
 };
 
-// A backend by its name ("headless", "sdl"); nullptr for an unknown name.
-std::unique_ptr<Backend> make_backend(const std::string& name);
+// The backend the setting names ("headless", "sdl"); nullptr for an unknown name.
+std::unique_ptr<Backend> make_backend(const DisplaySetting& setting);
 
 // The backend in use. Until one is installed a headless one stands in, so that tests of
 // single layers run without starting the platform.

@@ -2,6 +2,7 @@
 // depth suffix ("sdl:800x600x8"), or "headless:WxHxD".
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace glim::display {
@@ -11,6 +12,9 @@ struct DisplaySetting {
     int width = 640;   // 0: the whole display
     int height = 480;
     int depth = 24;
+    // An X window that another program owns (xscreensaver's), drawn into at its size; 0 is
+    // the root window. Not from GLIM_DISPLAY: see take_window_arguments.
+    std::optional<unsigned long> given_window;
 };
 
 bool parse_display_setting(const std::string& text, DisplaySetting& setting, std::string& error);

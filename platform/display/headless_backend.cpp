@@ -16,7 +16,10 @@ bool HeadlessBackend::open(int& width, int& height, int depth, std::string& erro
     return true;
 }
 
-void HeadlessBackend::present(const Screen&) { ++presents_; }
+void HeadlessBackend::present(const Screen&, const std::vector<Area>& areas) {
+    ++presents_;
+    presented_areas_ = areas;
+}
 
 void HeadlessBackend::set_script(Script script) {
     script_ = std::move(script);

@@ -10,7 +10,7 @@ namespace glim::display {
 class HeadlessBackend final : public Backend {
 public:
     bool open(int& width, int& height, int depth, std::string& error) override;
-    void present(const Screen& screen) override;
+    void present(const Screen& screen, const std::vector<Area>& areas) override;
     void poll(std::vector<InputEvent>& events) override;
     void wait_until(uint32_t deadline_ms) override;
     void show_cursor(bool shown) override { cursor_shown_ = shown; }
@@ -26,6 +26,8 @@ public:
     // Events queued by tests: delivered at the next poll, whatever the time.
     void push(const InputEvent& event) { pending_.push_back(event); }
     uint64_t presents() const { return presents_; }
+    // The areas of the last present.
+    const std::vector<Area>& presented_areas() const { return presented_areas_; }
     bool cursor_shown() const { return cursor_shown_; }
     bool input_grabbed() const { return input_grabbed_; }
 
@@ -34,6 +36,7 @@ private:
     size_t next_ = 0;
     std::vector<InputEvent> pending_;
     uint64_t presents_ = 0;
+    std::vector<Area> presented_areas_;
     bool cursor_shown_ = true;
     bool input_grabbed_ = false;
 };

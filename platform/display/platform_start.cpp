@@ -15,6 +15,7 @@
 #include "sdl_backend.h"
 #include "user/input.h"
 #include "user/pacing.h"
+#include "x11_guard.h"
 
 namespace glim::display {
 
@@ -50,10 +51,19 @@ PlatformOptions options_from_environment() {
 }
 
 bool start_platform(const PlatformOptions& options, std::string& error) {
+    // A signal while the display opens ends the run as promptly as one later.
+    install_signal_handlers();
     DisplaySetting setting;
     std::string text = options.display;
-    if (text.empty()) text = sdl_display_reachable() ? "sdl" : "headless:640x480x24";
+    if (text.empty()) text = options.given_window || sdl_display_reachable() ? "sdl" : "headless:640x480x24";
     if (!parse_display_setting(text, setting, error)) return false;
+    if (options.given_window) {
+        if (setting.backend != "sdl") {
+            error = "drawing into a given window needs the sdl display";
+            return false;
+        }
+        setting.given_window = options.given_window;
+    }
 
     Script script;
     if (!options.script.empty()) {
@@ -64,7 +74,7 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
         if (!load_script(options.script, script, error)) return false;
     }
 
-    std::unique_ptr<Backend> backend = make_backend(setting.backend);
+    std::unique_ptr<Backend> backend = make_backend(setting);
     if (!backend) {
         error = "no display backend \"" + setting.backend + "\"";
         return false;
@@ -86,7 +96,6 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
     // GetCursorPos tells where the pointer is from the start, as the show's reference.
     if (int x = 0, y = 0; display::backend().pointer_position(x, y)) user::place_cursor(x, y);
     user::reset_pacing();
-    install_signal_handlers();
     return true;
 }
 
@@ -109,6 +118,8 @@ void exit_platform(int status) {
 
 void check_termination() {
     if (termination_signal) exit_platform(128 + termination_signal);
+    // The window we were given is gone: its owner has no more use for the show.
+    if (x11_window_gone()) exit_platform(0);
 }
 
 }  // namespace glim::display

@@ -1,8 +1,10 @@
 // Starting and ending the platform: the backend chosen by GLIM_DISPLAY, the screen
 // configured to match, the clock (virtual when headless), the script of GLIM_SCRIPT, and
-// SIGTERM/SIGINT turned into a prompt, orderly exit. Used by main() and by tools.
+// SIGTERM/SIGINT turned into a prompt, orderly exit (set up before the display opens). Used
+// by main() and by tools.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace glim::display {
@@ -10,6 +12,8 @@ namespace glim::display {
 struct PlatformOptions {
     std::string display;  // as GLIM_DISPLAY; empty: sdl when a display is reachable
     std::string script;   // a script file (headless only); empty: none
+    // An X window to draw into for its owner (0: the root window), as an xscreensaver hack.
+    std::optional<unsigned long> given_window;
 };
 
 // Options from GLIM_DISPLAY and GLIM_SCRIPT.

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "hack_arguments.h"
 #include "kernel/paths.h"
 #include "kernel/working_directory.h"
 #include "platform_start.h"
@@ -46,19 +48,25 @@ bool another_copy_running(const char* module_name) {
 }
 
 void run_program(int argc, char** argv, const ModuleResources& resources, WinMainFunction entry) {
+    const char* name = argc > 0 ? argv[0] : "glimmerframes";
     std::string error;
-    if (!start_platform(options_from_environment(), error)) {
-        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "glimmerframes", error.c_str());
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    PlatformOptions options = options_from_environment();
+    if (!take_window_arguments(arguments, std::getenv("XSCREENSAVER_WINDOW"), options.given_window, error) ||
+        !start_platform(options, error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         std::exit(2);
     }
     kernel::adopt_host_working_directory();
     HINSTANCE instance = RegisterModuleResources(&resources);
     std::string command_line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) command_line += ' ';
-        command_line += argv[i];
+    for (const std::string& argument : arguments) {
+        if (!command_line.empty()) command_line += ' ';
+        command_line += argument;
     }
-    HINSTANCE previous = another_copy_running(resources.moduleName) ? instance : 0;
+    // Under xscreensaver each screen has its own window and its own copy of the show.
+    bool second = !options.given_window && another_copy_running(resources.moduleName);
+    HINSTANCE previous = second ? instance : 0;
     int result = entry(instance, previous, command_line.data(), SW_SHOWNORMAL);
     std::fflush(stdout);
     if (leak_report_wanted()) report_leaks();

@@ -41,6 +41,7 @@ bool Screen::configure(int width, int height, int depth) {
     if (depth != 4 && depth != 8 && depth != 16 && depth != 24) return false;
     if (!frame_.allocate(width, height, depth)) return false;
     reset_system_palette();
+    damage_.clear();
     mark_dirty();
     return true;
 }
@@ -62,22 +63,35 @@ uint32_t Screen::pixel_rgb(int x, int y) const {
     }
 }
 
+void Screen::mark_dirty() { mark_dirty(Area{0, 0, frame_.width, frame_.height}); }
+
+void Screen::mark_dirty(const Area& area) {
+    ++generation_;
+    damage_.add(area, Area{0, 0, frame_.width, frame_.height});
+}
+
 void Screen::to_rgb(uint32_t* out) const {
-    for (int y = 0; y < frame_.height; ++y) {
-        uint32_t* dest = out + static_cast<size_t>(y) * frame_.width;
+    to_rgb(Area{0, 0, frame_.width, frame_.height}, out, static_cast<size_t>(frame_.width));
+}
+
+void Screen::to_rgb(const Area& area, uint32_t* out, size_t stride) const {
+    uint32_t lookup[256];
+    if (frame_.depth == 8) {
+        for (int i = 0; i < 256; ++i) {
+            const PaletteColor& c = system_palette_[i];
+            lookup[i] = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
+        }
+    }
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* dest = out + static_cast<size_t>(y - area.top) * stride;
         const uint8_t* row = frame_.row(y);
         if (frame_.depth == 24) {
-            const uint32_t* source = reinterpret_cast<const uint32_t*>(row);
-            for (int x = 0; x < frame_.width; ++x) dest[x] = source[x] & 0xFFFFFF;
+            const uint32_t* source = reinterpret_cast<const uint32_t*>(row) + area.left;
+            for (int x = 0; x < area.width(); ++x) dest[x] = source[x] & 0xFFFFFF;
         } else if (frame_.depth == 8) {
-            uint32_t lookup[256];
-            for (int i = 0; i < 256; ++i) {
-                const PaletteColor& c = system_palette_[i];
-                lookup[i] = (uint32_t{c.red} << 16) | (uint32_t{c.green} << 8) | c.blue;
-            }
-            for (int x = 0; x < frame_.width; ++x) dest[x] = lookup[row[x]];
+            for (int x = area.left; x < area.right; ++x) *dest++ = lookup[row[x]];
         } else {
-            for (int x = 0; x < frame_.width; ++x) dest[x] = pixel_rgb(x, y);
+            for (int x = area.left; x < area.right; ++x) *dest++ = pixel_rgb(x, y);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "damage.h"
 #include "surface.h"
 
 namespace glim::display {
@@ -37,12 +38,19 @@ public:
     static const std::array<PaletteColor, 20>& static20();
     void reset_system_palette();
 
-    // Any change that should reach the backend at the next frame boundary.
-    void mark_dirty() { ++generation_; }
+    // A change that should reach the backend at the next frame boundary: the whole screen
+    // (a new palette recolours all of it), or the area written.
+    void mark_dirty();
+    void mark_dirty(const Area& area);
     uint64_t generation() const { return generation_; }
+    // What was written since the last present, and forgetting it once presented.
+    const std::vector<Area>& damage() const { return damage_.areas(); }
+    void clear_damage() { damage_.clear(); }
 
-    // The visible colours of the whole frame as 0x00RRGGBB, through the current system
-    // palette on palette displays (so realising a palette recolours what is shown).
+    // The visible colours of an area as 0x00RRGGBB, rows `stride` pixels apart, through the
+    // current system palette on palette displays (so realising a palette recolours what is
+    // shown). The whole frame without an area.
+    void to_rgb(const Area& area, uint32_t* out, size_t stride) const;
     void to_rgb(uint32_t* out) const;
     uint32_t pixel_rgb(int x, int y) const;
 
@@ -50,6 +58,7 @@ private:
     Surface frame_;
     std::array<PaletteColor, 256> system_palette_{};
     uint64_t generation_ = 0;
+    Damage damage_;
 };
 
 inline Screen& screen() { return Screen::instance(); }

@@ -1,38 +1,133 @@
 #include "sdl_backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <vector>
 
 #include "core/clock.h"
 #include "screen.h"
-#include "sdl_keys.h"
+#include "sdl_events.h"
+#include "sdl_window_surface.h"
+#include "x11_guard.h"
 
 namespace glim::display {
 
 namespace {
 
+void set_hints(bool x11_only) {
+    // We end the run on SIGTERM ourselves: SDL would make it a quit event a busy program
+    // never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // We are the screen saver: SDL would otherwise keep the system's saver from starting.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (x11_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+
 class SdlBackend final : public Backend {
 public:
+    explicit SdlBackend(std::optional<unsigned long> given_window) : given_(given_window) {}
     ~SdlBackend() override { close(); }
 
     bool open(int& width, int& height, int depth, std::string& error) override {
-        // We end the run on SIGTERM ourselves: SDL would make it a quit event a busy
-        // program never reads.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        set_hints(given_.has_value());
+        install_x11_handlers();
         if (SDL_Init(SDL_INIT_VIDEO) != 0) {
             error = std::string("SDL cannot start video: ") + SDL_GetError();
             return false;
         }
         started_ = true;
+        install_x11_handlers();  // in place of the one SDL has just put in
+        if (!(given_ ? open_given_window(width, height, error) : open_own_window(width, height, error)))
+            return false;
+        width_ = width;
+        height_ = height;
+        return surface_.attach(window_, error);
+    }
+
+    // The pointer need not move for us to know where it is: a window that opens under it
+    // only reports it with its first motion event.
+    bool pointer_position(int& x, int& y) override {
+        if (!window_ || given_) return false;
+        SDL_PumpEvents();
+        int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
+        SDL_GetGlobalMouseState(&global_x, &global_y);
+        SDL_GetWindowPosition(window_, &window_x, &window_y);
+        x = global_x - window_x;
+        y = global_y - window_y;
+        return true;
+    }
+
+    void present(const Screen& screen, const std::vector<Area>& areas) override {
+        if (screen.width() != width_ || screen.height() != height_) return;
+        surface_.present(screen, areas);
+    }
+
+    void poll(std::vector<InputEvent>& events) override {
+        events.insert(events.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+        SDL_Event event;
+        while (started_ && SDL_PollEvent(&event)) take(event, events);
+    }
+
+    void wait_until(uint32_t deadline_ms) override {
+        if (!started_) {
+            core::clock().advance_to(deadline_ms);
+            return;
+        }
+        for (;;) {
+            if (!pending_.empty() || x11_window_gone()) return;
+            int32_t remaining = static_cast<int32_t>(deadline_ms - core::clock().now_ms());
+            if (remaining <= 0) return;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, remaining)) {
+                std::vector<InputEvent> translated;
+                take(event, translated);
+                pending_.insert(pending_.end(), translated.begin(), translated.end());
+                if (!translated.empty()) return;
+            }
+        }
+    }
+
+    void show_cursor(bool shown) override {
+        // Over a window we were given, the cursor is its owner's business.
+        if (started_ && !given_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
+
+    // SDL holds the grab whenever the window has the input focus, also after losing it. A
+    // window we were given belongs to a program that guards the input itself.
+    bool grab_input(bool grabbed) override {
+        if (!window_ || given_) return false;
+        SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowMouseGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
+    }
+
+    void close() override {
+        surface_.detach();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (started_) SDL_Quit();
+        started_ = false;
+        watch_x11_window(0);
+    }
+
+    const char* name() const override { return "sdl"; }
+
+private:
+    bool open_own_window(int& width, int& height, std::string& error) {
         Uint32 flags = SDL_WINDOW_SHOWN;
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (width <= 0 || height <= 0) {
-            // Borderless at the display's bounds: a full-screen-desktop window would keep its
-            // requested size on an X server without a window manager.
+            // Borderless at the primary display's bounds: a full-screen-desktop window would
+            // keep its requested size on an X server without a window manager.
             SDL_Rect bounds;
             if (SDL_GetDisplayBounds(0, &bounds) != 0) {
                 error = std::string("SDL cannot tell the display size: ") + SDL_GetError();
@@ -49,170 +144,69 @@ public:
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = std::string("SDL cannot render: ") + SDL_GetError();
-            return false;
-        }
-        SDL_RenderSetLogicalSize(renderer_, width, height);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
-        if (!texture_) {
-            error = std::string("SDL cannot make a texture: ") + SDL_GetError();
-            return false;
-        }
-        width_ = width;
-        height_ = height;
-        pixels_.assign(static_cast<size_t>(width) * height, 0);
         SDL_RaiseWindow(window_);
         return true;
     }
 
-    // The pointer need not move for us to know where it is: a window that opens under it
-    // only reports it with its first motion event.
-    bool pointer_position(int& x, int& y) override {
-        if (!window_) return false;
-        SDL_PumpEvents();
-        int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
-        SDL_GetGlobalMouseState(&global_x, &global_y);
-        SDL_GetWindowPosition(window_, &window_x, &window_y);
-        x = global_x - window_x;
-        y = global_y - window_y;
+    bool open_given_window(int& width, int& height, std::string& error) {
+        unsigned long id = given_id_ = *given_ ? *given_ : x11_root_window();
+        if (!id) {
+            error = "cannot find the root window of the X display";
+            return false;
+        }
+        watch_x11_window(id);
+        window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(id)));
+        if (!window_) {
+            char text[64];
+            std::snprintf(text, sizeof text, "cannot draw into window 0x%lx: ", id);
+            error = text + std::string(SDL_GetError());
+            return false;
+        }
+        SDL_GetWindowSize(window_, &width, &height);
+        // Its owner may destroy or uncover it at any time: we hear of both through X.
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(info.info.x11.display, id, &attributes))
+                XSelectInput(info.info.x11.display, id,
+                             attributes.your_event_mask | StructureNotifyMask | ExposureMask);
+        }
         return true;
     }
 
-    // SDL holds the grab whenever the window has the input focus, also after losing it.
-    bool grab_input(bool grabbed) override {
-        if (!window_) return false;
-        SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowMouseGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
-        return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
-    }
-
-    void present(const Screen& screen) override {
-        if (!texture_ || screen.width() != width_ || screen.height() != height_) return;
-        screen.to_rgb(pixels_.data());
-        SDL_UpdateTexture(texture_, nullptr, pixels_.data(), width_ * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
-        last_present_ = core::clock().now_ms();
-    }
-
-    void poll(std::vector<InputEvent>& events) override {
-        events.insert(events.end(), pending_.begin(), pending_.end());
-        pending_.clear();
-        SDL_Event event;
-        while (started_ && SDL_PollEvent(&event)) translate(event, events);
-        // An exposed window, or one left alone long, is shown again.
-        if (needs_redraw_ || core::clock().now_ms() - last_present_ > 1000) {
-            needs_redraw_ = false;
-            if (Screen* s = &screen(); s->width() == width_ && s->height() == height_) present(*s);
+    void take(const SDL_Event& event, std::vector<InputEvent>& out) {
+        WindowNews news;
+        translate_sdl_event(event, !given_, given_id_, out, news);
+        if (news.gone) note_x11_window_gone();
+        if (news.exposed && !x11_window_gone()) {
+            const Screen& s = screen();
+            present(s, {Area{0, 0, s.width(), s.height()}});
         }
     }
 
-    void wait_until(uint32_t deadline_ms) override {
-        if (!started_) {
-            core::clock().advance_to(deadline_ms);
-            return;
-        }
-        for (;;) {
-            if (!pending_.empty()) return;
-            int32_t remaining = static_cast<int32_t>(deadline_ms - core::clock().now_ms());
-            if (remaining <= 0) return;
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event, remaining)) {
-                std::vector<InputEvent> translated;
-                translate(event, translated);
-                pending_.insert(pending_.end(), translated.begin(), translated.end());
-                if (!translated.empty()) return;
-            }
-        }
-    }
-
-    void show_cursor(bool shown) override {
-        if (started_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
-    }
-
-    void close() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        texture_ = nullptr;
-        renderer_ = nullptr;
-        window_ = nullptr;
-        if (started_) SDL_Quit();
-        started_ = false;
-    }
-
-    const char* name() const override { return "sdl"; }
-
-private:
-    void translate(const SDL_Event& event, std::vector<InputEvent>& out) {
-        switch (event.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int key = virtual_key_of(event.key.keysym.sym);
-            if (!key) break;
-            InputEvent e{event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
-            e.key = key;
-            out.push_back(e);
-            break;
-        }
-        case SDL_MOUSEMOTION: {
-            InputEvent e{InputEvent::Type::MouseMove};
-            e.x = event.motion.x;
-            e.y = event.motion.y;
-            out.push_back(e);
-            break;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            InputEvent e{event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::ButtonDown
-                                                           : InputEvent::Type::ButtonUp};
-            e.x = event.button.x;
-            e.y = event.button.y;
-            if (event.button.button == SDL_BUTTON_LEFT) e.button = MouseButton::Left;
-            else if (event.button.button == SDL_BUTTON_RIGHT) e.button = MouseButton::Right;
-            else if (event.button.button == SDL_BUTTON_MIDDLE) e.button = MouseButton::Middle;
-            else break;
-            out.push_back(e);
-            break;
-        }
-        case SDL_QUIT: out.push_back(InputEvent{InputEvent::Type::CloseRequest}); break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                out.push_back(InputEvent{InputEvent::Type::CloseRequest});
-            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                needs_redraw_ = true;
-            }
-            break;
-        default: break;
-        }
-    }
-
+    std::optional<unsigned long> given_;
+    unsigned long given_id_ = 0;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    WindowSurface surface_;
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
     std::deque<InputEvent> pending_;
-    bool needs_redraw_ = true;
-    uint32_t last_present_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window) {
+    return std::make_unique<SdlBackend>(given_window);
+}
 
 bool sdl_display_reachable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    set_hints(false);
+    install_x11_handlers();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;

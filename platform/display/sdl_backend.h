@@ -1,15 +1,19 @@
 // The SDL2 backend: a real window (borderless at the display's bounds for full screen, so
-// that it also fills a bare X server), frames through a streaming texture, SDL input as
-// Windows virtual keys, the window's close button as a close request.
+// that it also fills a bare X server), or a window another program gives us to draw into
+// (an xscreensaver hack's). Frames reach it through its window surface, area by area; input
+// arrives as Windows virtual keys, the close button as a close request.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "backend.h"
 
 namespace glim::display {
 
-std::unique_ptr<Backend> make_sdl_backend();
+// `given_window`: draw into this X window at its size (0: the root window), leaving input to
+// its owner.
+std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window);
 // True when DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
 bool sdl_display_reachable();
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/memory_short.h"
 #include "gdi/colour.h"
 #include "gdi/objects.h"
 #include "gdi/raster.h"
@@ -264,7 +265,9 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
                           b.canvas.clip};
         if (screen_copy_on_screen(*copy)) return true;
     }
-    run_blit(b, Rect{left, top, left + count_x, top + count_y}, columns, rows);
+    Rect drawn{left, top, left + count_x, top + count_y};
+    run_blit(b, drawn, columns, rows);
+    b.canvas.wrote(drawn);
     finish_drawing(b.canvas);
     if (copy) record_screen_copy(std::move(*copy));
     return true;
@@ -276,16 +279,20 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
 using namespace glim::gdi;
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
-    return blit("BitBlt", dest, x, y, width, height, source, sx, sy, width, height, rop);
+    return glim::core::failing_when_memory_is_short<BOOL>(FALSE, [&]() -> BOOL {
+        return blit("BitBlt", dest, x, y, width, height, source, sx, sy, width, height, rop);
+    });
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int source_width,
                 int source_height, DWORD rop) {
-    if (width < 0 || height < 0 || source_width < 0 || source_height < 0) {
-        table().report("StretchBlt: mirrored blits are not supported");
-        return FALSE;
-    }
-    return blit("StretchBlt", dest, x, y, width, height, source, sx, sy, source_width, source_height, rop);
+    return glim::core::failing_when_memory_is_short<BOOL>(FALSE, [&]() -> BOOL {
+        if (width < 0 || height < 0 || source_width < 0 || source_height < 0) {
+            table().report("StretchBlt: mirrored blits are not supported");
+            return FALSE;
+        }
+        return blit("StretchBlt", dest, x, y, width, height, source, sx, sy, source_width, source_height, rop);
+    });
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {

@@ -76,6 +76,16 @@ Rect Canvas::bounds() const {
     return box;
 }
 
+void Canvas::wrote(const Rect& area) {
+    if (area.empty()) return;
+    if (written.empty()) {
+        written = area;
+        return;
+    }
+    written = {std::min(written.left, area.left), std::min(written.top, area.top),
+               std::max(written.right, area.right), std::max(written.bottom, area.bottom)};
+}
+
 DcObject* lookup_dc(HDC dc, const char* call) { return table().get<DcObject>(dc, Kind::DC, call); }
 
 int dc_depth(DcObject& dc) {
@@ -139,7 +149,9 @@ bool open_canvas(DcObject& dc, Canvas& canvas, bool writing) {
 }
 
 void finish_drawing(const Canvas& canvas) {
-    if (canvas.on_screen) display::screen().mark_dirty();
+    if (!canvas.on_screen) return;
+    Rect area = canvas.written.intersect(canvas.bounds());
+    if (!area.empty()) display::screen().mark_dirty(display::Area{area.left, area.top, area.right, area.bottom});
 }
 
 HDC open_window_dc(HWND window, bool whole_window, const char* call) {

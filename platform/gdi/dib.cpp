@@ -1,13 +1,13 @@
 // DIB conversion. Field rules follow the BITMAPINFOHEADER and RLE descriptions of the
 // Windows 3.x bitmap format: rows padded to 4 bytes, bottom row first unless the height is
-// negative, RLE records of (count, value) with escapes 0 end of line, 1 end of bitmap,
-// 2 delta (dx, dy), 3-255 an absolute run padded to a 16-bit boundary.
+// negative, RLE streams walked by the one rule formats/bmp_rle.h holds.
 #include "dib.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "formats/bmp_rle.h"
 #include "gdi/colour.h"
 #include "gdi/pixel_store.h"
 #include "gdi/row_bands.h"
@@ -110,48 +110,29 @@ void store_direct(display::Surface& out, int y, const uint8_t* source, int bits,
     }
 }
 
-// Expands an RLE stream into one index per pixel (row 0 the bottom row). Every record is
-// checked against the input and the bitmap; a record that would run outside ends the decode
-// and what was decoded so far stays.
-void decode_rle(const uint8_t* in, size_t size, bool four_bit, int width, int height,
-                std::vector<uint8_t>& indices) {
-    size_t pos = 0;
-    int x = 0, y = 0;
-    auto put = [&](int at_x, uint8_t value) { indices[size_t(y) * width + at_x] = value; };
-    while (pos + 2 <= size && y < height) {
-        uint8_t count = in[pos], value = in[pos + 1];
-        pos += 2;
-        if (count > 0) {
-            if (x + count > width) return;
-            for (int i = 0; i < count; ++i)
-                put(x + i, four_bit ? ((i & 1) ? (value & 15) : (value >> 4)) : value);
-            x += count;
-            continue;
-        }
-        switch (value) {
-        case 0: x = 0; ++y; break;
-        case 1: return;
-        case 2:
-            if (pos + 2 > size) return;
-            x += in[pos];
-            y += in[pos + 1];
-            pos += 2;
-            if (x > width || y > height) return;
-            break;
-        default: {
-            int n = value;
-            size_t bytes = four_bit ? (size_t(n) + 1) / 2 : size_t(n);
-            size_t padded = (bytes + 1) & ~size_t{1};
-            if (pos + bytes > size || x + n > width) return;
-            for (int i = 0; i < n; ++i) {
-                uint8_t v = four_bit ? ((i & 1) ? (in[pos + i / 2] & 15) : (in[pos + i / 2] >> 4)) : in[pos + i];
-                put(x + i, v);
-            }
-            x += n;
-            pos += std::min(padded, size - pos);
-            break;
-        }
-        }
+// Decodes an RLE stream straight into the surface. Pixels the stream leaves unset show
+// colour 0; a record that would leave the data or the bitmap ends the decode and what was
+// decoded so far stays.
+template <class Pixel>
+void decode_rle_into(display::Surface& out, const uint8_t* in, size_t size, bool four_bit, const uint32_t* lut,
+                     bool top_down) {
+    const Pixel background = static_cast<Pixel>(lut[0]);
+    for (int y = 0; y < out.height; ++y) {
+        Pixel* row = reinterpret_cast<Pixel*>(out.row(y));
+        for (int x = 0; x < out.width; ++x) row[x] = background;
+    }
+    int last = out.height - 1;
+    formats::walk_bmp_rle(in, size, four_bit, out.width, out.height, [&](int x, int y, uint8_t index) {
+        reinterpret_cast<Pixel*>(out.row(top_down ? y : last - y))[x] = static_cast<Pixel>(lut[index]);
+    });
+}
+
+void decode_rle(display::Surface& out, const uint8_t* in, size_t size, bool four_bit, const uint32_t* lut,
+                bool top_down) {
+    switch (out.bytes_per_pixel) {
+    case 4: decode_rle_into<uint32_t>(out, in, size, four_bit, lut, top_down); break;
+    case 2: decode_rle_into<uint16_t>(out, in, size, four_bit, lut, top_down); break;
+    default: decode_rle_into<uint8_t>(out, in, size, four_bit, lut, top_down); break;
     }
 }
 
@@ -226,16 +207,17 @@ bool parse_packed_dib(const uint8_t* data, size_t size, DibParts& parts) {
     return true;
 }
 
-bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out) {
+DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out) {
     DibGeometry g;
-    if (!parts.bits || !dib_geometry(parts.header_bytes, g)) return false;
+    if (!parts.bits || !dib_geometry(parts.header_bytes, g)) return DibConversion::unsupported;
     if (g.compression == BI_RGB) {
-        if (parts.bits_size != SIZE_MAX && uint64_t(g.stride) * g.height > parts.bits_size) return false;
+        if (parts.bits_size != SIZE_MAX && uint64_t(g.stride) * g.height > parts.bits_size)
+            return DibConversion::unsupported;
     } else if (parts.bits_size == SIZE_MAX || parts.bits_size == 0) {
-        return false;  // a compressed stream needs a known length
+        return DibConversion::unsupported;  // a compressed stream needs a known length
     }
     // Every pixel is written below, so a reused buffer need not be cleared first.
-    if (!allocate_surface(out, g.width, g.height, depth, false)) return false;
+    if (!allocate_surface(out, g.width, g.height, depth, false)) return DibConversion::out_of_memory;
 
     // Device pixels of the colour table; indices past a short table are black.
     uint32_t lut[256];
@@ -253,10 +235,8 @@ bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surfac
 
     auto dest_y = [&](int file_row) { return g.top_down ? file_row : g.height - 1 - file_row; };
     if (g.compression != BI_RGB) {
-        std::vector<uint8_t> indices(size_t(g.width) * g.height, 0);
-        decode_rle(parts.bits, parts.bits_size, g.compression == BI_RLE4, g.width, g.height, indices);
-        for (int r = 0; r < g.height; ++r) store_row(out, dest_y(r), indices.data() + size_t(r) * g.width, lut);
-        return true;
+        decode_rle(out, parts.bits, parts.bits_size, g.compression == BI_RLE4, lut, g.top_down);
+        return DibConversion::converted;
     }
     // Rows convert independently; the colour map is shared and safe to fill from several rows.
     NearestColourMap* map = depth <= 8 ? &dib_colour_map(dc, depth) : nullptr;
@@ -273,7 +253,7 @@ bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surfac
             }
         }
     });
-    return true;
+    return DibConversion::converted;
 }
 
 }  // namespace glim::gdi

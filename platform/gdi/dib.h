@@ -37,7 +37,8 @@ int dib_colour_count(const uint8_t* header_bytes, const DibGeometry& geometry);
 // Splits a packed DIB (header, colour table, rows) of `size` bytes, checking that every
 // part lies inside it.
 bool parse_packed_dib(const uint8_t* data, size_t size, DibParts& parts);
+enum class DibConversion { converted, unsupported, out_of_memory };
 // Converts into `out`, allocated at `depth`, mapping colours as the DC does.
-bool convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out);
+DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out);
 
 }  // namespace glim::gdi

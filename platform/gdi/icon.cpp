@@ -156,6 +156,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON handle) {
     glim::display::Surface& s = *canvas.surface;
     Rect box{x + canvas.origin_x, y + canvas.origin_y, x + canvas.origin_x + icon->width,
              y + canvas.origin_y + icon->height};
+    canvas.wrote(box);
     uint32_t last_rgb = ~0u, last_pixel = 0;
     for (const Rect& clip : canvas.clip) {
         Rect r = box.intersect(clip);

@@ -84,7 +84,10 @@ struct Canvas {
     int origin_x = 0, origin_y = 0;
     std::vector<Rect> clip;
     bool on_screen = false;
+    Rect written;  // the box of what was drawn, in surface coordinates
     Rect bounds() const;  // the union box of the clip
+    // Notes an area drawn into, so that only that part of the screen is presented again.
+    void wrote(const Rect& area);
 };
 
 DcObject* lookup_dc(HDC dc, const char* call);
@@ -95,7 +98,7 @@ bool open_canvas(DcObject& dc, Canvas& canvas, bool writing = true);
 display::Surface* source_surface(DcObject& dc, int& origin_x, int& origin_y);
 // The surface depth a DC draws at.
 int dc_depth(DcObject& dc);
-// After drawing on the screen.
+// After drawing: on the screen, the area written is presented at the next frame.
 void finish_drawing(const Canvas& canvas);
 
 // A new DC on a window (0: the whole screen), for GetDC and the painting calls; `call`

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/memory_short.h"
 #include "display/screen.h"
 #include "gdi/colour.h"
 #include "gdi/objects.h"
@@ -79,14 +80,16 @@ UINT realize(HPALETTE handle, PaletteObject& palette, bool background) {
 using namespace glim::gdi;
 
 HPALETTE CreatePalette(const LOGPALETTE* logical) {
-    if (!logical || logical->palVersion != 0x300 || logical->palNumEntries == 0 ||
-        logical->palNumEntries > 1024) {
-        table().report("CreatePalette: not a version 0x300 palette of 1 to 1024 entries");
-        return 0;
-    }
-    auto palette = std::make_unique<PaletteObject>();
-    palette->entries.assign(logical->palPalEntry, logical->palPalEntry + logical->palNumEntries);
-    return table().add(Kind::Palette, std::move(palette), "palette");
+    return glim::core::failing_when_memory_is_short<HPALETTE>(0, [&]() -> HPALETTE {
+        if (!logical || logical->palVersion != 0x300 || logical->palNumEntries == 0 ||
+            logical->palNumEntries > 1024) {
+            table().report("CreatePalette: not a version 0x300 palette of 1 to 1024 entries");
+            return 0;
+        }
+        auto palette = std::make_unique<PaletteObject>();
+        palette->entries.assign(logical->palPalEntry, logical->palPalEntry + logical->palNumEntries);
+        return table().add(Kind::Palette, std::move(palette), "palette");
+    });
 }
 
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background) {

@@ -15,6 +15,7 @@ void fill_row(uint8_t* row, int left, int right, Pixel value) {
 void raster_rect(Canvas& canvas, const Rect& rect, uint8_t rop, uint32_t pattern) {
     display::Surface& s = *canvas.surface;
     uint32_t mask = pixel_mask(s.depth);
+    canvas.wrote(rect);
     for (const Rect& clip : canvas.clip) {
         Rect r = rect.intersect(clip);
         if (r.empty()) continue;

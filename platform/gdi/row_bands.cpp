@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -59,7 +60,13 @@ public:
 private:
     void start(unsigned helpers) {
         if (owner_ == 0) owner_ = getpid();
-        while (threads_.size() < helpers) threads_.emplace_back([this, index = threads_.size()] { serve(index); });
+        while (threads_.size() < helpers) {
+            try {
+                threads_.emplace_back([this, index = threads_.size()] { serve(index); });
+            } catch (const std::system_error&) {
+                return;  // no room for another thread now: the job is shared by fewer
+            }
+        }
     }
 
     void take_bands() {

@@ -83,19 +83,22 @@ std::vector<std::string> split_lines(FontFace& face, const std::string& text, bo
             lines.push_back(paragraph);
             continue;
         }
-        std::string current;
-        size_t i = 0;
+        // Blanks that open a paragraph are drawn, as Windows draws them: they indent its first line.
+        size_t i = std::min(paragraph.find_first_not_of(' '), paragraph.size());
+        std::string current = paragraph.substr(0, i);
+        bool has_word = false;
         while (i < paragraph.size()) {
             size_t word_end = paragraph.find(' ', i);
             if (word_end == std::string::npos) word_end = paragraph.size();
             std::string word = paragraph.substr(i, word_end - i);
-            std::string candidate = current.empty() ? word : current + " " + word;
-            if (!current.empty() && width_of(face, strip_prefix(candidate, prefix).text) > width) {
+            std::string candidate = has_word ? current + " " + word : current + word;
+            if (has_word && width_of(face, strip_prefix(candidate, prefix).text) > width) {
                 lines.push_back(current);
                 current = word;
             } else {
                 current = candidate;
             }
+            has_word = true;
             i = word_end + 1;
         }
         lines.push_back(current);
@@ -116,6 +119,7 @@ void draw_glyphs(DcObject& dc, Canvas& canvas, FontFace& face, int x, int y, con
     for (size_t i = 0; i < line.text.size(); ++i) {
         const Glyph& g = face.glyph(static_cast<unsigned char>(line.text[i]));
         Rect box{pen + g.left, dy + face.ascent - g.top, pen + g.left + g.width, dy + face.ascent - g.top + g.height};
+        canvas.wrote(box);
         for (const Rect& clip : canvas.clip) {
             Rect r = box.intersect(clip);
             for (int py = r.top; py < r.bottom; ++py)

@@ -10,6 +10,7 @@
 
 #include "api.h"
 #include "core/handles.h"
+#include "core/memory_short.h"
 
 namespace glim::kernel {
 
@@ -105,7 +106,9 @@ using glim::core::handles;
 using glim::core::Kind;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
-    return allocate_block(Kind::GlobalBlock, flags, bytes, kMaxGlobalBytes, "GlobalAlloc");
+    return glim::core::failing_when_memory_is_short<HGLOBAL>(0, [&]() -> HGLOBAL {
+        return allocate_block(Kind::GlobalBlock, flags, bytes, kMaxGlobalBytes, "GlobalAlloc");
+    });
 }
 
 void* GlobalLock(HGLOBAL block) { return lock_block(block, Kind::GlobalBlock, "GlobalLock"); }
@@ -132,29 +135,33 @@ DWORD GlobalSize(HGLOBAL block) {
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
-    auto* block = handles().get<MemoryBlock>(handle, Kind::GlobalBlock, "GlobalReAlloc");
-    if (!block || bytes > kMaxGlobalBytes) return 0;
-    const bool zero = (flags & GMEM_ZEROINIT) != 0;
-    if (bytes <= block->capacity) {
-        if (zero && bytes > block->size) std::memset(block->bytes.get() + block->size, 0, bytes - block->size);
+    return glim::core::failing_when_memory_is_short<HGLOBAL>(0, [&]() -> HGLOBAL {
+        auto* block = handles().get<MemoryBlock>(handle, Kind::GlobalBlock, "GlobalReAlloc");
+        if (!block || bytes > kMaxGlobalBytes) return 0;
+        const bool zero = (flags & GMEM_ZEROINIT) != 0;
+        if (bytes <= block->capacity) {
+            if (zero && bytes > block->size) std::memset(block->bytes.get() + block->size, 0, bytes - block->size);
+            block->size = bytes;
+            return handle;
+        }
+        // Growing moves the bytes; a locked block may only move when the caller allows it.
+        if (block->locks > 0 && !(flags & GMEM_MOVEABLE)) return 0;
+        auto bytes_now = allocate_bytes(bytes, zero);
+        if (!bytes_now) return 0;
+        std::memcpy(bytes_now.get(), block->bytes.get(), block->size);
+        block_addresses().erase(block->bytes.get());
+        block->bytes = std::move(bytes_now);
         block->size = bytes;
+        block->capacity = bytes;
+        block_addresses()[block->bytes.get()] = block;
         return handle;
-    }
-    // Growing moves the bytes; a locked block may only move when the caller allows it.
-    if (block->locks > 0 && !(flags & GMEM_MOVEABLE)) return 0;
-    auto bytes_now = allocate_bytes(bytes, zero);
-    if (!bytes_now) return 0;
-    std::memcpy(bytes_now.get(), block->bytes.get(), block->size);
-    block_addresses().erase(block->bytes.get());
-    block->bytes = std::move(bytes_now);
-    block->size = bytes;
-    block->capacity = bytes;
-    block_addresses()[block->bytes.get()] = block;
-    return handle;
+    });
 }
 
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
-    return allocate_block(Kind::LocalBlock, flags, bytes, kMaxLocalBytes, "LocalAlloc");
+    return glim::core::failing_when_memory_is_short<HLOCAL>(0, [&]() -> HLOCAL {
+        return allocate_block(Kind::LocalBlock, flags, bytes, kMaxLocalBytes, "LocalAlloc");
+    });
 }
 
 void* LocalLock(HLOCAL block) { return lock_block(block, Kind::LocalBlock, "LocalLock"); }

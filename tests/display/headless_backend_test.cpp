@@ -83,9 +83,16 @@ TEST(HeadlessBackend, TheScreenIsPresentedAtFrameBoundariesOnlyWhenItChanged) {
     uint64_t presents = platform.backend().presents();
     platform.run_frames(30);
     EXPECT_LE(platform.backend().presents(), presents + 1);
-    display::screen().mark_dirty();
+    display::screen().mark_dirty(display::Area{10, 20, 30, 40});
+    display::screen().mark_dirty(display::Area{300, 200, 310, 210});
     platform.run_frames(2);
     EXPECT_GT(platform.backend().presents(), presents);
+    // Only what was written is sent, and once.
+    EXPECT_EQ(platform.backend().presented_areas(),
+              (std::vector<display::Area>{{10, 20, 30, 40}, {300, 200, 310, 210}}));
+    presents = platform.backend().presents();
+    platform.run_frames(5);
+    EXPECT_EQ(platform.backend().presents(), presents);
 }
 
 }  // namespace

@@ -99,11 +99,39 @@ TEST_F(ScreenCopy, TheSameStillCopyEveryFrameLeavesTheScreenAlone) {
     EXPECT_EQ(screen_rgb(3, 3), 0u);
 }
 
-TEST_F(ScreenCopy, EveryScreenWriterMarksTheScreenChanged) {
+// What reaches the real window is only the damage: every pixel a writer changed must lie in
+// it, and a small drawing must not send the whole screen.
+TEST_F(ScreenCopy, EveryScreenWriterMarksWhatItChangedAndLittleMore) {
+    auto& shown = glim::display::screen();
     for (const Writer& writer : writers()) {
+        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+        RECT all{0, 0, 64, 48};
+        FillRect(screen, &all, grey);
+        DeleteObject(grey);
+        shown.clear_damage();
+        std::vector<uint32_t> before;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) before.push_back(screen_rgb(x, y));
         uint64_t frame = generation();
         writer.draw(screen);
         EXPECT_GT(generation(), frame) << writer.name;
+        auto covered = [&](int x, int y) {
+            for (const glim::display::Area& a : shown.damage())
+                if (x >= a.left && x < a.right && y >= a.top && y < a.bottom) return true;
+            return false;
+        };
+        int changed = 0, missed = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                if (screen_rgb(x, y) != before[size_t(y) * 64 + x]) {
+                    ++changed;
+                    if (!covered(x, y)) ++missed;
+                }
+        int sent = 0;
+        for (const glim::display::Area& a : shown.damage()) sent += a.width() * a.height();
+        EXPECT_GT(changed, 0) << writer.name << " drew nothing visible";
+        EXPECT_EQ(missed, 0) << writer.name << ": changed pixels left out of the damage";
+        EXPECT_LE(sent, 64 * 48 / 2) << writer.name << ": far more sent than drawn";
     }
 }
 

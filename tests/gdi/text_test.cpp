@@ -104,6 +104,10 @@ TEST_F(TextTest, LineBreaksWordBreaksAndCalcRect) {
     int word = LOWORD(GetTextExtent(dc, "alpha beta", 10));
     RECT narrow{0, 0, static_cast<int16_t>(word - 1), 0};
     EXPECT_EQ(DrawText(dc, "alpha beta gamma", -1, &narrow, DT_CALCRECT | DT_WORDBREAK), 3 * metrics.tmHeight);
+    // Blanks that open a paragraph stay, under word breaks too: messages indent with them.
+    RECT indented{0, 0, 1, 0};
+    EXPECT_EQ(DrawText(dc, "\n       alpha beta", -1, &indented, DT_CALCRECT | DT_WORDBREAK), 3 * metrics.tmHeight);
+    EXPECT_EQ(indented.right, LOWORD(GetTextExtent(dc, "       alpha", 12)));
     RECT single{0, 0, 300, 0};
     EXPECT_EQ(DrawText(dc, "a\nb", -1, &single, DT_CALCRECT | DT_SINGLELINE), metrics.tmHeight);
 

@@ -141,9 +141,9 @@ TEST_F(GlimviewTest, AFourBitScreenGetsTheColourMessageAndNoShow) {
     }
 }
 
-TEST_F(GlimviewTest, SetupReturnsWithoutShowing) {
+TEST_F(GlimviewTest, SetupSwitchOpensTheSetupDialogWhichEscapeCloses) {
     for (const char* line : {"/c", "-C", "/Cxyz"}) {
-        RunResult result = Run("2000 end\n", "headless:640x480x24", {line});
+        RunResult result = Run("500 key Escape\n2000 end\n", "headless:640x480x24", {line});
         EXPECT_EQ(result.exit_code, 0) << line << result.err;
     }
 }

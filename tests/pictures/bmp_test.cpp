@@ -108,6 +108,42 @@ TEST_F(BmpTest, HeaderSizesBelowSixteenOtherThanTwelveFail) {
     EXPECT_EQ(0, std::memcmp(gPicture.bits, file.data() + 30, file.size() - 30));
 }
 
+// Some writers leave out the padding of the last row: up to that many missing bytes read
+// as 0, one byte more is a file cut short.
+TEST_F(BmpTest, LastRowShortOfItsPaddingLoads) {
+    struct Case {
+        BmpRecipe recipe;
+        size_t padding;
+    };
+    const Case cases[] = {
+        {{.width = 5, .height = 2, .bitCount = 24}, 1},
+        {{.width = 1, .height = 2, .bitCount = 8}, 3},
+        {{.width = 3, .height = 2, .bitCount = 4}, 2},
+        {{.width = 9, .height = 2, .bitCount = 1}, 2},
+    };
+    for (const Case& c : cases) {
+        Bytes file = MakeBmp(c.recipe);
+        uint32_t stride = RowStride(c.recipe.width, c.recipe.bitCount);
+        size_t lastRow = file.size() - stride;
+        for (size_t missing = 1; missing <= c.padding + 1; ++missing) {
+            SCOPED_TRACE(std::to_string(c.recipe.bitCount) + " bits, " + std::to_string(missing) + " missing");
+            ErrorState = kErrorNone;
+            Bytes shortened(file.begin(), file.end() - missing);
+            if (missing > c.padding) {
+                EXPECT_EQ(Load(shortened), 0);
+                ExpectFailed("PIC.BMP");
+                continue;
+            }
+            ASSERT_EQ(Load(shortened), 1);
+            const uint8_t* rows = gPicture.bits;
+            EXPECT_EQ(0, std::memcmp(rows, file.data() + file.size() - 2 * stride, stride + stride - c.padding));
+            for (size_t i = stride - missing; i < stride; ++i) EXPECT_EQ(rows[stride + i], 0) << i;
+            EXPECT_EQ(lastRow, shortened.size() - (stride - missing));
+            ReleasePicture(&gPicture);
+        }
+    }
+}
+
 TEST_F(BmpTest, FileCutShortFailsAndReleasesTheBlock) {
     Bytes file = MakeBmp({.width = 40, .height = 40, .bitCount = 24});
     for (size_t keep : {file.size() - 1, size_t(60), size_t(17), size_t(10), size_t(0)}) {
@@ -197,9 +233,20 @@ TEST_F(BmpTest, RunLengthDataIsKeptAsStoredAndChecked) {
     EXPECT_EQ(0, std::memcmp(gPicture.bits, good.data(), good.size()));
     ReleasePicture(&gPicture);
 
+    // Runs into the row padding, as ImageMagick writes them, are clipped at the width.
+    const Bytes clipped[] = {
+        {7, 1, 0, 0, 9, 2, 0, 1},                 // runs longer than the row
+        {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 6, 1, 0, 1},  // an absolute run longer than the row
+    };
+    for (const Bytes& data : clipped) {
+        SCOPED_TRACE(testing::PrintToString(data));
+        recipe.pixels = data;
+        ErrorState = kErrorNone;
+        EXPECT_EQ(Load(MakeBmp(recipe)), 1);
+        ReleasePicture(&gPicture);
+    }
+
     const Bytes overruns[] = {
-        {7, 1, 0, 1},                 // a run longer than the row
-        {0, 8, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1},  // an absolute run longer than the row
         {0, 6, 1, 2},                 // an absolute run past the data
         {0, 0, 0, 0, 0, 0, 1, 1},     // a run below the last row
         {0, 2, 0, 9, 1, 1},           // a delta past the last row

@@ -103,6 +103,24 @@ TEST_F(PresentationTest, ScreenBitmapShowsAllButTheLastColumnAndRowStretched) {
     EXPECT_EQ(glim::core::handles().find(first, glim::core::Kind::Bitmap), nullptr) << "the former bitmap is deleted";
 }
 
+TEST_F(PresentationTest, PicturesOnePixelWideOrHighStillShow) {
+    Screen(640, 480, 24);
+    const int sizes[][2] = {{1, 1}, {1, 3}, {3, 1}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        Bytes rows;
+        for (int y = 0; y < size[1]; ++y) {
+            for (int x = 0; x < size[0]; ++x) rows.insert(rows.end(), {0, 0, 255});
+            rows.resize(RowStride(size[0], 24) * (y + 1), 0);
+        }
+        LoadFile(BmpRecipe{.width = size[0], .height = size[1], .bitCount = 24, .pixels = rows});
+        ASSERT_EQ(MakeScreenBitmap(0, size[0], size[1], memoryDC_, windowDC_), 1);
+        ShowSlot(0);
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x) EXPECT_EQ(At(x, y), 0xFF0000u) << x << "," << y;
+    }
+}
+
 TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     Screen(640, 480, 8);
     Bytes file = MakeBmp(BmpRecipe{.bitCount = 8});

@@ -24,11 +24,13 @@ TEST(ParseListValue, ReadsEachFieldOfTheList) {
         {"[256,0,511]", {256, 0, 511}},
         {"(5;6,7)", {5, 7}},            // the first character is skipped whatever it is
         {"[12x,\t\n-4z]", {12, -4}},    // trailing characters after the digits are ignored
-        {"[,5]", {0, 5, missing}},      // an empty field before a comma holds no digits
+        // An empty field holds no digits, wherever it stands.
+        {"[,5]", {0, 5, missing}},
+        {"[7,]", {7, 0, missing}},
+        {"[10,20,]", {10, 20, 0, missing}},
         // Truncated and unterminated lists: the last field runs to the end of the text.
         {"[7,3,4", {7, 3, 4, missing}},
-        {"[7,3,", {7, 3, missing}},
-        {"[7,]", {7, missing}},
+        {"[7,3,", {7, 3, 0, missing}},
         // Empty lists and texts hold no fields at all.
         {"[]", {missing, missing}},
         {"[", {missing}},

@@ -1,0 +1,195 @@
+// JPEG loading: the Independent JPEG Group's library (libjpeg's API, as libjpeg-turbo
+// provides it) does all of the decoding; see its libjpeg.txt for the calls used here.
+// The library leaves through a non-local jump on a fatal error, and the progress hook
+// leaves the same way on user input. Both land in RunGuarded, the one function that sets
+// the escape point; the code the jump crosses is plain C without destructors.
+#include "pictures/jpeg.h"
+
+#include <csetjmp>
+#include <cstring>
+
+#include "pictures/exif.h"
+#include "pictures/jpeg_rows.h"
+#include "pictures/picture.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+// The library's own memory manager has no backing store: a working set above this fails
+// the load through the error exit instead of exhausting the machine.
+constexpr long kLibraryMemoryLimit = 512L * 1024 * 1024;
+constexpr uint32_t kTableBytes = 1024;
+
+struct JpegLoad {
+    jpeg_decompress_struct record;
+    jpeg_error_mgr errors;
+    jpeg_progress_mgr progress;
+    jmp_buf escape;
+    FILE* file;
+    HWND window;
+    int16_t abortFlag;     // cleared when input stops the start of decompression
+    bool starting;         // inside jpeg_start_decompress: the progress hook polls
+    bool stoppedByInput;   // input between two rows
+    bool decoded;
+    uint8_t* block;
+    int16_t width;
+    int16_t height;
+};
+
+void SayNothing(j_common_ptr) {}
+
+void PollWhileStarting(j_common_ptr common) {
+    auto* load = static_cast<JpegLoad*>(common->client_data);
+    if (!load->starting || !PollUserInput(load->window)) return;
+    load->abortFlag = 0;
+    std::longjmp(load->escape, 1);
+}
+
+JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool quantized) {
+    if (quantized) return JpegSamples::kIndices;
+    if (record.out_color_space == JCS_CMYK)
+        return record.saw_Adobe_marker ? JpegSamples::kInvertedCmyk : JpegSamples::kCmyk;
+    return JpegSamples::kRgb;
+}
+
+int16_t OrientationOf(const jpeg_decompress_struct& record) {
+    for (jpeg_saved_marker_ptr marker = record.marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1) {
+            int16_t orientation = ExifOrientation(marker->data, marker->data_length);
+            if (orientation != 1) return orientation;
+        }
+    return 1;
+}
+
+void FillColourTable(const jpeg_decompress_struct& record, uint8_t* table) {
+    if (record.out_color_space == JCS_GRAYSCALE) {
+        for (int i = 0; i < 256; ++i) table[4 * i] = table[4 * i + 1] = table[4 * i + 2] = uint8_t(i);
+        return;
+    }
+    for (int i = 0; i < record.actual_number_of_colors && i < 256; ++i) {
+        table[4 * i] = record.colormap[2][i];
+        table[4 * i + 1] = record.colormap[1][i];
+        table[4 * i + 2] = record.colormap[0][i];
+    }
+}
+
+// The decode itself, from the library's record to the last row. It may be left at any
+// library call by the jump to the escape point.
+void Decode(JpegLoad* load) {
+    jpeg_decompress_struct& record = load->record;
+    jpeg_create_decompress(&record);
+    record.progress = &load->progress;
+    record.mem->max_memory_to_use = kLibraryMemoryLimit;
+    jpeg_stdio_src(&record, load->file);
+    jpeg_save_markers(&record, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&record, TRUE);
+
+    // Only the colour spaces whose samples have a meaning here.
+    J_COLOR_SPACE space = record.out_color_space;
+    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) return;
+    JpegRowLayout layout;
+    layout.orientation = OrientationOf(record);
+    bool sideways = SwapsSides(layout.orientation);
+    record.scale_denom = unsigned(ChooseJpegScale(sideways ? record.image_height : record.image_width,
+                                                  sideways ? record.image_width : record.image_height));
+    // CMYK is turned into colours here; on a palette display the 24-bit result is then
+    // reduced like any 24-bit picture.
+    const bool quantized = (gShell.paletteDisplay || space != JCS_RGB) && space != JCS_CMYK;
+    record.quantize_colors = quantized ? TRUE : FALSE;
+    jpeg_calc_output_dimensions(&record);
+    if (record.output_width > 32767 || record.output_height > 32767) return;
+    layout.decodedWidth = int16_t(record.output_width);
+    layout.decodedHeight = int16_t(record.output_height);
+    layout.samples = SamplesOf(record, quantized);
+    load->width = ShownWidth(layout);
+    load->height = ShownHeight(layout);
+
+    const uint32_t tableBytes = quantized ? kTableBytes : 0;
+    const uint32_t pixelBytes = quantized ? 1 : 3;
+    layout.stride = (uint32_t(load->width) * pixelBytes + 3) & ~3u;
+    const uint32_t headerBytes = 40 + tableBytes;
+    load->block = AllocLockedBlock(uint64_t(layout.stride) * uint32_t(load->height) + headerBytes);
+    if (!load->block) return;
+    std::memset(load->block, 0, headerBytes);
+    load->block[14] = uint8_t(quantized ? 8 : 24);
+    layout.pixels = load->block + headerBytes;
+
+    load->starting = true;
+    jpeg_start_decompress(&record);
+    load->starting = false;
+
+    JSAMPARRAY row = (*record.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&record), JPOOL_IMAGE,
+                                                 record.output_width * JDIMENSION(record.output_components), 1);
+    while (record.output_scanline < record.output_height) {
+        int16_t y = int16_t(record.output_scanline);
+        jpeg_read_scanlines(&record, row, 1);
+        PlaceJpegRow(layout, row[0], y);
+        if (PollUserInput(load->window)) {
+            load->stoppedByInput = true;
+            return;
+        }
+    }
+    if (quantized) FillColourTable(record, load->block + 40);
+    jpeg_finish_decompress(&record);
+    load->decoded = true;
+}
+
+// The escape point: 0 when the library's error exit or the input check jumped back here.
+int RunGuarded(JpegLoad* load) {
+    if (setjmp(load->escape)) return 0;
+    Decode(load);
+    return 1;
+}
+
+}  // namespace
+
+void JpegErrorExit(j_common_ptr record) {
+    std::longjmp(static_cast<JpegLoad*>(record->client_data)->escape, 1);
+}
+
+int16_t ChooseJpegScale(int32_t width, int32_t height) {
+    float screenWidth = float(gShell.screenWidth > 0 ? gShell.screenWidth : 1);
+    float screenHeight = float(gShell.screenHeight > 0 ? gShell.screenHeight : 1);
+    float rx = float(width) / screenWidth;
+    float ry = float(height) / screenHeight;
+    float r = rx > ry ? rx : ry;
+    double ratio = r;
+    const int16_t mode = gSettings.mode;
+    // The modes that show one picture large allow larger pictures before they scale.
+    if (mode == 3 || mode == 6 || mode == 8 || mode == 9) {
+        if (ratio > 5.4) return 8;
+        if (ratio > 3.4) return 4;
+        if (ratio > 1.65) return 2;
+        return 1;
+    }
+    if (ratio > 4.45) return 8;
+    if (ratio > 2.25) return 4;
+    if (ratio > 1.15) return 2;
+    return 1;
+}
+
+uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND window) {
+    JpegLoad load;
+    std::memset(&load, 0, sizeof load);
+    load.abortFlag = 1;
+    load.window = window;
+    load.file = DosOpenForReading(name);
+    if (!load.file) return nullptr;
+    load.record.err = jpeg_std_error(&load.errors);
+    load.errors.error_exit = JpegErrorExit;
+    load.errors.output_message = SayNothing;
+    load.progress.progress_monitor = PollWhileStarting;
+    load.record.client_data = &load;
+
+    RunGuarded(&load);
+    jpeg_destroy_decompress(&load.record);
+    std::fclose(load.file);
+    if (!load.decoded) {
+        FreeLockedBlock(load.block);
+        return nullptr;
+    }
+    *width = load.width;
+    *height = load.height;
+    return load.block;
+}

@@ -1,0 +1,60 @@
+#include "sdl_window_surface.h"
+
+#include <algorithm>
+
+#include "screen.h"
+
+namespace glim::display {
+
+bool WindowSurface::attach(SDL_Window* window, std::string& error) {
+    window_ = window;
+    surface_ = SDL_GetWindowSurface(window);
+    if (!surface_) {
+        error = std::string("SDL cannot give the window a surface: ") + SDL_GetError();
+        window_ = nullptr;
+        return false;
+    }
+    return true;
+}
+
+SDL_Surface* WindowSurface::current_surface(bool& replaced) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    replaced = surface != surface_;
+    surface_ = surface;
+    return surface;
+}
+
+void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas) {
+    if (!window_) return;
+    bool replaced = false;
+    SDL_Surface* surface = current_surface(replaced);
+    if (!surface) return;
+    Area limit{0, 0, std::min(surface->w, screen.width()), std::min(surface->h, screen.height())};
+    std::vector<Area> whole{limit};
+    const std::vector<Area>& todo = replaced ? whole : areas;
+    // Our 24-bit pixels are already 0x00RRGGBB, the usual X visual: no conversion step.
+    Uint32 format = surface->format->format;
+    bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    rects_.clear();
+    for (const Area& wanted : todo) {
+        Area a{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, limit.right),
+               std::min(wanted.bottom, limit.bottom)};
+        if (a.empty()) continue;
+        auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a.top) * surface->pitch +
+                       static_cast<size_t>(a.left) * surface->format->BytesPerPixel;
+        if (direct) {
+            screen.to_rgb(a, reinterpret_cast<uint32_t*>(target), static_cast<size_t>(surface->pitch) / 4);
+        } else {
+            scratch_.resize(static_cast<size_t>(a.width()) * a.height());
+            screen.to_rgb(a, scratch_.data(), static_cast<size_t>(a.width()));
+            SDL_ConvertPixels(a.width(), a.height(), SDL_PIXELFORMAT_RGB888, scratch_.data(), a.width() * 4, format,
+                              target, surface->pitch);
+        }
+        rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
+}  // namespace glim::display

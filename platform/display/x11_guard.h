@@ -1,0 +1,23 @@
+// Our own Xlib error handlers, put in before SDL starts and again after it has put in its
+// own: SDL's error handler calls Xlib from inside Xlib (which can deadlock once the window is
+// gone), and Xlib's default I/O error handler calls exit() from the middle of a present, so
+// that static destructors then call SDL on a dead connection.
+#pragma once
+
+namespace glim::display {
+
+// An error about the watched window (it was destroyed) ends the run as SIGTERM would; other
+// errors are reported once and ignored. A lost connection ends the process at once, with a
+// message and status 1, without running destructors that would touch the display.
+void install_x11_handlers();
+
+// The window we draw into when another program owns it (0: none).
+void watch_x11_window(unsigned long window);
+// True once the watched window is known to be gone.
+bool x11_window_gone();
+void note_x11_window_gone();
+
+// The root window of the default screen of $DISPLAY; 0 when the display cannot be opened.
+unsigned long x11_root_window();
+
+}  // namespace glim::display

@@ -1,0 +1,76 @@
+// The About box: the logo at half size with its shadow on a highlight-coloured ground.
+#include "engine/presentation.h"
+#include "resources/resource_ids.h"
+#include "setup/logo.h"
+#include "setup/messages.h"
+#include "setup/setup_state.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+const int kHighlightIndex = 231;
+const COLORREF kHighlight = RGB(214, 253, 255);
+
+HBRUSH gAboutBrush = 0;
+
+BOOL InitAbout(HWND dialog) {
+    SetWindowPos(dialog, 0, static_cast<int16_t>(gShell.screenWidth * 0.59f),
+                 static_cast<int16_t>(gShell.screenHeight * 0.62f), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    gAboutBrush = CreateSolidBrush(LogoHighlightColour());
+    return TRUE;
+}
+
+LRESULT ColourStatic(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(lParam) != CTLCOLOR_STATIC) return FALSE;
+    HDC dc = static_cast<HDC>(wParam);
+    if (gShell.paletteDisplay) {
+        HPALETTE former = SelectPalette(dc, gPresentation.palette, FALSE);
+        RealizePalette(dc);
+        SetBkColor(dc, PALETTEINDEX(kHighlightIndex));
+        SelectPalette(dc, former, FALSE);
+    } else {
+        SetBkColor(dc, kHighlight);
+    }
+    return gAboutBrush;
+}
+
+BOOL PaintAbout(HWND dialog) {
+    RECT mark;
+    GetWindowRect(GetDlgItem(dialog, kAboutLogoMark), &mark);
+    POINT corner = {mark.left, mark.top};
+    ScreenToClient(dialog, &corner);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(dialog, &paint);
+    if (gPresentation.palette) {
+        SelectPalette(dc, gPresentation.palette, FALSE);
+        RealizePalette(dc);
+    }
+    RECT client;
+    GetClientRect(dialog, &client);
+    FillRect(dc, &client, gAboutBrush);
+    PaintLogo(dc, gSetup.logo, corner.x, corner.y, SRCCOPY, kLogoHalfSize);
+    EndPaint(dialog, &paint);
+    return TRUE;
+}
+
+BOOL CloseAbout(HWND dialog, WPARAM id) {
+    if (id != IDOK && id != IDCANCEL) return FALSE;
+    DeleteObject(gAboutBrush);
+    gAboutBrush = 0;
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: return InitAbout(dialog);
+    case WM_CTLCOLOR: return ColourStatic(wParam, lParam);
+    case WM_PAINT: return PaintAbout(dialog);
+    case WM_COMMAND: return CloseAbout(dialog, wParam);
+    default: return FALSE;
+    }
+}
+
+}  // namespace
+
+void ShowAbout(HWND owner) { RunDialog(kDialogAbout, owner, ABOUTDLGPROC); }

@@ -1,0 +1,297 @@
+// The real glimsetup, headless under scripts, started in a folder that holds what it
+// installs, as a user starts it in dist/.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/headless.h"
+#include "tests/support/png_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glim::testing::RunResult;
+
+class GlimsetupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefix_ = glim::testing::make_temp_dir("glimsetup");
+        source_ = glim::testing::make_temp_dir("glimsetup-dist");
+        fs::create_directories(Windows(""));
+        captures_ = glim::testing::build_path("tests/glimsetup/captures");
+        fs::create_directories(captures_);
+    }
+    void TearDown() override {
+        glim::testing::remove_tree(prefix_);
+        glim::testing::remove_tree(source_);
+    }
+
+    std::string Windows(const std::string& name) const { return prefix_ + "/drive_c/WINDOWS/" + name; }
+    // The host file that a DOS name in the Windows directory stands for, in whatever case.
+    std::string Installed(const std::string& name) const {
+        for (const auto& entry : fs::directory_iterator(Windows(""))) {
+            std::string have = entry.path().filename();
+            if (have.size() == name.size() &&
+                std::equal(have.begin(), have.end(), name.begin(), [](char a, char b) { return toupper(a) == toupper(b); }))
+                return entry.path();
+        }
+        return Windows(name);
+    }
+    std::string Source(const std::string& name) const { return source_ + "/" + name; }
+    std::string Capture(const std::string& name) const { return captures_ + "/" + name; }
+
+    // The files glimsetup installs, small stand-ins unless the real dist/ is asked for.
+    void PutSources(bool realDist, bool withSaver = true, bool withNotes = true) {
+        if (realDist) {
+            for (const char* name : {"glimview.scr", "glimhelp.hlp", "dirig.txt"})
+                fs::copy_file(glim::testing::build_path(std::string("dist/") + name), Source(name));
+        } else {
+            Write(Source("glimview.scr"), std::string(32767, 's'));
+            Write(Source("glimhelp.hlp"), "Help text.\n");
+            Write(Source("dirig.txt"), "Notes.\n");
+        }
+        if (!withSaver) fs::remove(Source("glimview.scr"));
+        if (!withNotes) fs::remove(Source("dirig.txt"));
+        for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
+            if (!fs::exists(Source(name))) continue;
+            struct utimbuf times = {SourceTime(), SourceTime()};
+            utime(Source(name).c_str(), &times);
+        }
+    }
+
+    RunResult Run(const std::string& script, const std::string& binary, const std::string& workingDir) {
+        glim::testing::RunOptions options;
+        options.script = script;
+        options.prefix = prefix_;
+        options.working_dir = workingDir;
+        options.environment = {"GLIM_LEAK_REPORT=1"};
+        RunResult result = glim::testing::run_program(binary, options);
+        // Nothing left alive, however the program ended, and no misuse reported.
+        EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("glim:"), std::string::npos) << result.err;
+        return result;
+    }
+    RunResult RunSetup(const std::string& script) {
+        return Run(script, glim::testing::build_path("glimsetup"), source_);
+    }
+
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    static time_t ModifiedTime(const std::string& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_mtime;
+    }
+    // 2022-03-04 05:06:08 local time: even seconds, as DOS keeps them.
+    static time_t SourceTime() {
+        struct tm local = {};
+        local.tm_year = 122, local.tm_mon = 2, local.tm_mday = 4;
+        local.tm_hour = 5, local.tm_min = 6, local.tm_sec = 8;
+        local.tm_isdst = -1;
+        return mktime(&local);
+    }
+    void ExpectInstalled() const {
+        for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(fs::exists(Installed(name)));
+            EXPECT_TRUE(Read(Installed(name)) == Read(Source(name))) << "not the same bytes";
+            EXPECT_EQ(ModifiedTime(Installed(name)), SourceTime());
+        }
+    }
+    void ExpectNothingInstalled() const {
+        EXPECT_FALSE(fs::exists(Windows("glimview.scr")));
+        EXPECT_FALSE(fs::exists(Windows("glimhelp.hlp")));
+    }
+
+    std::string prefix_, source_, captures_;
+};
+
+const uint32_t kActiveCaption = 0x000080;
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int width() const { return right - left; }
+};
+template <class Match>
+Box BoundsOf(const glim::testing::Image& image, Match match) {
+    Box box;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (match(image.pixels[y * image.width + x])) {
+                box.left = std::min(box.left, x), box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+bool OnBackdrop(uint32_t p) { return (p >> 8) == 0 && (p & 0xFF) >= 127; }
+
+// The window in front, found by its active caption, down from there to where the backdrop
+// shows again.
+Box FrontDialog(const glim::testing::Image& image) {
+    Box box = BoundsOf(image, [](uint32_t p) { return p == kActiveCaption; });
+    if (box.right < 0) return box;
+    const int x = box.left + 2;
+    while (box.bottom < image.height && !OnBackdrop(image.pixels[box.bottom * image.width + x])) ++box.bottom;
+    return box;
+}
+
+// A dialog face in the middle of the screen, on the backdrop's gradient: blue alone, from
+// 255 at the top of the client area down in steps of 4, seen at the right edge.
+void ExpectDialogOnBackdrop(const std::string& path) {
+    glim::testing::Image image;
+    ASSERT_TRUE(glim::testing::read_png(path, image)) << path;
+    Box dialog = FrontDialog(image);
+    ASSERT_GT(dialog.width(), 200);
+    EXPECT_NEAR(dialog.left + dialog.right, image.width, 8);
+    EXPECT_NEAR(dialog.top + dialog.bottom, image.height, 8);
+
+    const int x = image.width - 40;
+    std::vector<int> blues;
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t p = image.pixels[y * image.width + x];
+        if ((p >> 8) == 0 && (blues.empty() ? p == 255 : true)) blues.push_back(int(p & 0xFF));
+        else if (!blues.empty()) break;
+    }
+    ASSERT_GT(blues.size(), 300u);
+    for (size_t i = 1; i < blues.size(); ++i) {
+        EXPECT_TRUE(blues[i] == blues[i - 1] || blues[i] == blues[i - 1] - 4) << i;
+    }
+    EXPECT_GE(blues.back(), 127);
+    EXPECT_LT(blues.back(), 150);
+
+    // Above the dialog, the white title and its black shadow on the gradient: each black
+    // pixel is the copy of a white one 2 pixels to the left and 1 up.
+    int white = 0, black = 0, shadowed = 0;
+    Box client = BoundsOf(image, OnBackdrop);
+    for (int y = client.top + 1; y < dialog.top - 8; ++y) {  // clear of the dialog's frame
+        for (int x = client.left + 2; x < client.left + client.width() / 2; ++x) {
+            uint32_t p = image.pixels[y * image.width + x];
+            white += p == 0xFFFFFF;
+            black += p == 0;
+            shadowed += p == 0 && image.pixels[(y - 1) * image.width + x - 2] == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 50);
+    EXPECT_EQ(shadowed, black);
+}
+
+TEST_F(GlimsetupTest, TheDefaultPathInstallsOnEnterOverOldCopiesAndTheSaverThenRuns) {
+    PutSources(true);
+    Write(Windows("glimview.scr"), std::string(20000000, 'o'));  // older and longer copies
+    Write(Windows("GLIMHELP.HLP"), "old help");
+    RunResult result = RunSetup("300 capture " + Capture("main_dialog.png") + "\n400 key Return\n" +
+                                "1500 capture " + Capture("notes_dialog.png") + "\n1600 key Return\n4000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    ExpectInstalled();
+    EXPECT_EQ(std::distance(fs::directory_iterator(Windows("")), fs::directory_iterator()), 2);  // replaced, not beside
+    EXPECT_NE(fs::status(Windows("glimview.scr")).permissions() & fs::perms::owner_exec, fs::perms::none);
+    ExpectDialogOnBackdrop(Capture("main_dialog.png"));
+    ExpectDialogOnBackdrop(Capture("notes_dialog.png"));
+
+    // Started from the Windows directory with nothing configured: the background colour,
+    // then the message that the saver is not set up.
+    RunResult saver = Run("0 capture " + Capture("installed_first_frame.png") + "\n500 capture " +
+                              Capture("installed_message.png") + "\n600 key Return\n2000 end\n",
+                          Windows("glimview.scr"), Windows(""));
+    EXPECT_EQ(saver.exit_code, 0) << saver.err;
+    glim::testing::Image first, message;
+    ASSERT_TRUE(glim::testing::read_png(Capture("installed_first_frame.png"), first));
+    EXPECT_TRUE(first.all(0x033AFF));
+    ASSERT_TRUE(glim::testing::read_png(Capture("installed_message.png"), message));
+    EXPECT_GT(FrontDialog(message).width(), 100);
+}
+
+TEST_F(GlimsetupTest, AMissingSaverStopsTheInstallationAtItsMessage) {
+    PutSources(false, /*withSaver=*/false);
+    RunResult result = RunSetup("300 key Return\n800 capture " + Capture("lopen_error.png") +
+                                "\n900 key Return\n5000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;  // ended: no notes dialog waited
+    ExpectNothingInstalled();
+    glim::testing::Image box;
+    ASSERT_TRUE(glim::testing::read_png(Capture("lopen_error.png"), box));
+    EXPECT_GT(FrontDialog(box).width(), 100);
+}
+
+TEST_F(GlimsetupTest, AMissingNotesFileIsReportedAndTheInstallationStands) {
+    PutSources(false, true, /*withNotes=*/false);
+    RunResult result = RunSetup("300 key Return\n800 key Return\n5000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    ExpectInstalled();
+}
+
+// Install and Uninstall stay in the dialog for a path that does not exist; a shorter path
+// typed after it is used as typed.
+TEST_F(GlimsetupTest, APathThatDoesNotExistKeepsTheDialogOpenForInstallAndUninstall) {
+    PutSources(false);
+    RunResult result = RunSetup("300 text C:\\WINDOWS\\NOWHERE\n400 key Return\n500 key Alt+U\n"
+                                "600 key End\n650 key Shift+Home\n700 text C:\\WINDOWS\n800 key Return\n"
+                                "1500 key Return\n4000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    ExpectInstalled();
+}
+
+TEST_F(GlimsetupTest, ExitEndsAtOnceWhateverThePath) {
+    PutSources(false);
+    for (const char* exit : {"Escape", "Alt+E"}) {
+        SCOPED_TRACE(exit);
+        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 key ") + exit + "\n4000 end\n");
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        ExpectNothingInstalled();
+    }
+}
+
+TEST_F(GlimsetupTest, AThirtyCharacterPathIsReadAsItsFirst29) {
+    PutSources(false);
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // C:\ and these make 29
+    fs::create_directories(prefix_ + "/drive_c/" + name);
+    RunResult result = RunSetup("300 text C:\\" + name + "9\n400 key Return\n1500 key Return\n4000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(Read(prefix_ + "/drive_c/" + name + "/glimview.scr") == Read(Source("glimview.scr")));
+}
+
+TEST_F(GlimsetupTest, UninstallRemovesTheFilesAndOnlyTheSaversSettings) {
+    PutSources(false);
+    for (const char* keys : {"key Alt+U", "key Tab\n310 key Tab\n320 key Tab\n330 key Space"}) {
+        SCOPED_TRACE(keys);
+        Write(Windows("glimview.scr"), "saver");
+        Write(Windows("GLIMHELP.HLP"), "help");
+        Write(Windows("CONTROL.INI"), "[Desktop]\nPattern=1\n\n[Glimmerframes]\nBmp=C:\\A.BMP\nVals=[3,1,1,0]\n\n"
+                                      "[Other]\nKey=Value\n");
+        Write(Windows("WIN.INI"), "[Glimmerframes]\nKept=1\n");
+        RunResult result = RunSetup(std::string("300 ") + keys + "\n4000 end\n");
+        EXPECT_EQ(result.exit_code, 0) << result.err;  // no message waited
+        EXPECT_FALSE(fs::exists(Windows("glimview.scr")));
+        EXPECT_FALSE(fs::exists(Windows("GLIMHELP.HLP")));
+        std::string settings = Read(Windows("CONTROL.INI"));
+        EXPECT_EQ(settings.find("Glimmerframes"), std::string::npos) << settings;
+        EXPECT_EQ(settings.find("Bmp="), std::string::npos) << settings;
+        for (const char* kept : {"[Desktop]\nPattern=1\n", "[Other]\nKey=Value\n"})
+            EXPECT_NE(settings.find(kept), std::string::npos) << settings;
+        EXPECT_EQ(Read(Windows("WIN.INI")), "[Glimmerframes]\nKept=1\n");
+    }
+}
+
+TEST_F(GlimsetupTest, UninstallOfNothingSaysNothing) {
+    PutSources(false);
+    RunResult result = RunSetup("300 key Alt+U\n4000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_FALSE(fs::exists(Windows("CONTROL.INI")));
+}
+
+}  // namespace
