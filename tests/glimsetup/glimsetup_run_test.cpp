@@ -1,23 +1,24 @@
 // The real glimsetup, headless under scripts, started in a folder that holds what it
 // installs, as a user starts it in dist/.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <utime.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "install_files.h"
 #include "tests/support/headless.h"
 #include "tests/support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace install_test;
 using glim::testing::RunResult;
 
 class GlimsetupTest : public ::testing::Test {
@@ -61,9 +62,7 @@ protected:
         if (!withSaver) fs::remove(Source("glimview.scr"));
         if (!withNotes) fs::remove(Source("dirig.txt"));
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
-            if (!fs::exists(Source(name))) continue;
-            struct utimbuf times = {SourceTime(), SourceTime()};
-            utime(Source(name).c_str(), &times);
+            if (fs::exists(Source(name))) WriteSource(Source(name), Read(Source(name)));
         }
     }
 
@@ -83,28 +82,6 @@ protected:
         return Run(script, glim::testing::build_path("glimsetup"), source_);
     }
 
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    static time_t ModifiedTime(const std::string& path) {
-        struct stat info {};
-        stat(path.c_str(), &info);
-        return info.st_mtime;
-    }
-    // 2022-03-04 05:06:08 local time: even seconds, as DOS keeps them.
-    static time_t SourceTime() {
-        struct tm local = {};
-        local.tm_year = 122, local.tm_mon = 2, local.tm_mday = 4;
-        local.tm_hour = 5, local.tm_min = 6, local.tm_sec = 8;
-        local.tm_isdst = -1;
-        return mktime(&local);
-    }
     void ExpectInstalled() const {
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
             SCOPED_TRACE(name);
@@ -248,9 +225,10 @@ TEST_F(GlimsetupTest, APathThatDoesNotExistKeepsTheDialogOpenForInstallAndUninst
 
 TEST_F(GlimsetupTest, ExitEndsAtOnceWhateverThePath) {
     PutSources(false);
-    for (const char* exit : {"Escape", "Alt+E"}) {
+    // The Close command of the system menu reaches the dialog as Exit too.
+    for (const char* exit : {"key Escape", "key Alt+E", "syscommand 0xF060"}) {
         SCOPED_TRACE(exit);
-        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 key ") + exit + "\n4000 end\n");
+        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 ") + exit + "\n4000 end\n");
         EXPECT_EQ(result.exit_code, 0) << result.err;
         ExpectNothingInstalled();
     }
@@ -292,6 +270,19 @@ TEST_F(GlimsetupTest, UninstallOfNothingSaysNothing) {
     RunResult result = RunSetup("300 key Alt+U\n4000 end\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_FALSE(fs::exists(Windows("CONTROL.INI")));
+}
+
+// Another copy holds the prefix: this one has no window class of its own and ends at once.
+TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
+    PutSources(false);
+    fs::create_directories(prefix_ + "/run");
+    int lock = open((prefix_ + "/run/GLIMSETUP.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    RunResult result = RunSetup("300 key Return\n4000 end\n");
+    close(lock);
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    ExpectNothingInstalled();
 }
 
 }  // namespace
