@@ -59,6 +59,8 @@ int RunShow(HWND window, int showCommand) {
             if (message.message == WM_QUIT) return message.wParam;
             TranslateMessage(&message);
             DispatchMessage(&message);
+        } else if (ShowWaitsForTimer()) {
+            WaitMessage();  // a timed mode between pictures: nothing to draw, nothing to do
         } else {
             ShowStep(window);
         }

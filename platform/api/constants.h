@@ -78,6 +78,13 @@
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
 
+// WM_SETCURSOR: the part of the window under the pointer (low word of lParam)
+#define HTERROR (-2)
+#define HTNOWHERE 0
+#define HTCLIENT 1
+#define HTCAPTION 2
+#define HTBORDER 18
+
 // WM_ENTERIDLE wParam
 #define MSGF_DIALOGBOX 0
 #define MSGF_MENU 2

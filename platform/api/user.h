@@ -68,6 +68,7 @@ HWND SetCapture(HWND window);
 void ReleaseCapture();
 HWND GetCapture();
 HCURSOR SetCursor(HCURSOR cursor);  // the former cursor; 0 hides it
+HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 BOOL GetCursorPos(POINT* point);
 int ShowCursor(BOOL show);
@@ -75,6 +76,8 @@ int ShowCursor(BOOL show);
 // Messages
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT flags);
 BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last);
+// Sleeps until a message waits (input, a posted message, a timer come due).
+void WaitMessage();
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL TranslateMessage(const MSG* msg);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cursor.h"
 #include "window.h"
 #include "window_frame.h"
 
@@ -65,7 +66,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (wParam != WA_INACTIVE && glim::user::top_level_of(GetFocus()) != window) SetFocus(window);
         return 0;
-    case WM_SETCURSOR: return 0;
+    case WM_SETCURSOR: return glim::user::default_set_cursor(window, wParam, lParam);
     case WM_MOUSEACTIVATE: return 1;
     default: return 0;
     }

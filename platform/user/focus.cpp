@@ -11,10 +11,6 @@ struct FocusState {
     HWND focus = 0;
     HWND active = 0;
     HWND capture = 0;
-    HCURSOR cursor = 0;
-    bool cursor_set = false;  // the cursor stays the arrow until a program sets one
-    int show_count = 0;       // ShowCursor's counter: shown while >= 0
-    HCURSOR arrow = 0;
 };
 
 FocusState& state() {
@@ -28,8 +24,6 @@ bool is_inside(HWND window, HWND ancestor) {
     }
     return false;
 }
-
-struct CursorObject : core::Object {};
 
 }  // namespace
 
@@ -67,18 +61,7 @@ void activate_next_window(HWND leaving) {
     }
 }
 
-HCURSOR current_cursor() {
-    FocusState& s = state();
-    return s.cursor_set ? s.cursor : LoadCursor(0, IDC_ARROW);
-}
-
-bool cursor_shown() { return state().show_count >= 0 && current_cursor() != 0; }
-
-void reset_focus_for_test() {
-    HCURSOR arrow = state().arrow;
-    state() = FocusState{};
-    state().arrow = arrow;
-}
+void reset_focus_for_test() { state() = FocusState{}; }
 
 }  // namespace glim::user
 
@@ -156,29 +139,3 @@ HWND SetCapture(HWND window) {
 void ReleaseCapture() { state().capture = 0; }
 
 HWND GetCapture() { return state().capture; }
-
-HCURSOR SetCursor(HCURSOR cursor) {
-    FocusState& s = state();
-    HCURSOR former = current_cursor();
-    s.cursor = cursor;
-    s.cursor_set = true;
-    return former;
-}
-
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
-    // Only the system's arrow exists: the programs load no cursors of their own.
-    if (instance != 0 || name != IDC_ARROW) return 0;
-    FocusState& s = state();
-    if (!glim::core::handles().find(s.arrow, glim::core::Kind::Cursor)) {
-        s.arrow = glim::core::handles().add(glim::core::Kind::Cursor,
-                                            std::make_unique<CursorObject>(), "arrow");
-        glim::core::handles().set_permanent(s.arrow);
-    }
-    return s.arrow;
-}
-
-int ShowCursor(BOOL show) {
-    FocusState& s = state();
-    s.show_count += show ? 1 : -1;
-    return s.show_count;
-}

@@ -1,4 +1,4 @@
-// Focus, activation, capture and the cursor: who gets keys and mouse input.
+// Focus, activation and capture: who gets keys and mouse input.
 #pragma once
 
 #include "api.h"
@@ -9,10 +9,6 @@ namespace glim::user {
 // (activation passes to the next top-level window when it is destroyed or hidden).
 void forget_focus_of(HWND window, bool destroying = true);
 void activate_next_window(HWND leaving);
-
-// The program's cursor (0: none, so the backend hides the real one).
-HCURSOR current_cursor();
-bool cursor_shown();
 
 void reset_focus_for_test();
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/clock.h"
+#include "cursor.h"
 #include "display/platform_start.h"
 #include "message_queue.h"
 #include "window.h"
@@ -233,7 +234,18 @@ bool resolve_input(const RawInput& input, MSG& out) {
 
 bool take_input(const RawInput& input, const MSG* msg) {
     using Type = display::InputEvent::Type;
-    switch (input.event.type) {
+    Type type = input.event.type;
+    bool mouse = type == Type::MouseMove || type == Type::ButtonDown ||
+                 type == Type::DoubleClick || type == Type::ButtonUp;
+    // As on Windows, the window under the pointer picks the cursor before the mouse message
+    // goes out, also when the message goes to no window (a disabled one).
+    if (mouse) {
+        UINT message = msg               ? msg->message
+                       : type == Type::MouseMove ? WM_MOUSEMOVE
+                                         : button_message(input.event.button, type == Type::ButtonUp);
+        pointer_moved(message);
+    }
+    switch (type) {
     case Type::KeyDown:
     case Type::KeyUp:
         state().keys[input.event.key & 0xFF] = key_bits_after(input.event);

@@ -6,7 +6,7 @@
 #include "display/backend.h"
 #include "display/platform_start.h"
 #include "display/screen.h"
-#include "focus.h"
+#include "cursor.h"
 #include "input.h"
 #include "message_queue.h"
 #include "timers.h"
@@ -33,6 +33,7 @@ void present_if_due(uint32_t now) {
     if (frame == s.presented_frame) return;
     s.presented_frame = frame;
     display::Backend& backend = display::backend();
+    refresh_cursor_shape();
     int shown = cursor_shown() ? 1 : 0;
     if (shown != s.cursor_shown) {
         s.cursor_shown = shown;
@@ -98,6 +99,17 @@ void wait_for_input(std::optional<uint32_t> deadline) {
     uint32_t now = core::clock().now_ms();
     uint32_t until = next_frame_boundary(now);
     if (deadline && before(*deadline, until)) until = *deadline;
+    if (before(now, until)) display::backend().wait_until(until);
+}
+
+void sleep_until_due() {
+    uint32_t now = core::clock().now_ms();
+    uint32_t until = now + kLongestSleepMs;
+    if (auto due = next_timer_due(); due && before(*due, until)) until = *due;
+    if (!display::screen().damage().empty()) {
+        uint32_t boundary = next_frame_boundary(now);
+        if (before(boundary, until)) until = boundary;
+    }
     if (before(now, until)) display::backend().wait_until(until);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cursor.h"
 #include "focus.h"
 #include "message_queue.h"
 #include "painting.h"
@@ -381,6 +382,7 @@ void glim::user::reset_user_for_test() {
     reset_queue_for_test();
     reset_timers_for_test();
     reset_focus_for_test();
+    reset_cursor_for_test();
     reset_input_for_test();
     reset_pacing();
 }

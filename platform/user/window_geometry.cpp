@@ -6,6 +6,7 @@
 #include "painting.h"
 #include "window.h"
 #include "display/screen.h"
+#include "kernel/paths.h"
 
 namespace glim::user {
 
@@ -217,6 +218,15 @@ void ScreenToClient(HWND handle, POINT* point) {
 
 namespace glim::user {
 
+namespace {
+// A group box only frames the controls inside it; the mouse goes through it to them, as
+// Windows' group boxes answer HTTRANSPARENT.
+bool is_group_box(const Window& w) {
+    return w.window_class && glim::kernel::same_name(w.window_class->name, "BUTTON") &&
+           (w.style & 0x0F) == BS_GROUPBOX;
+}
+}  // namespace
+
 HWND window_at(int x, int y, bool skip_disabled) {
     // The deepest visible window under the point; disabled children leave it to their parent.
     for (HWND h : top_level_windows()) {
@@ -230,7 +240,7 @@ HWND window_at(int x, int y, bool skip_disabled) {
             if (!current || !client_rect_on_screen(*current).contains(x, y)) break;
             for (HWND child : current->children) {
                 Window* c = find_window(child);
-                if (!c || !c->visible_flag() || (skip_disabled && !c->enabled_flag())) continue;
+                if (!c || !c->visible_flag() || (skip_disabled && !c->enabled_flag()) || is_group_box(*c)) continue;
                 if (window_rect_on_screen(*c).contains(x, y)) {
                     found = child;
                     descended = true;

@@ -1,26 +1,25 @@
 // The real glimsetup, headless under scripts, started in a folder that holds what it
 // installs, as a user starts it in dist/.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <utime.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "install_files.h"
 #include "tests/support/headless.h"
 #include "tests/support/png_reader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace install_test;
 using glim::testing::RunResult;
-
-const uint32_t kDialogGrey = 0xC0C0C0;
 
 class GlimsetupTest : public ::testing::Test {
 protected:
@@ -63,9 +62,7 @@ protected:
         if (!withSaver) fs::remove(Source("glimview.scr"));
         if (!withNotes) fs::remove(Source("dirig.txt"));
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
-            if (!fs::exists(Source(name))) continue;
-            struct utimbuf times = {SourceTime(), SourceTime()};
-            utime(Source(name).c_str(), &times);
+            if (fs::exists(Source(name))) WriteSource(Source(name), Read(Source(name)));
         }
     }
 
@@ -85,28 +82,6 @@ protected:
         return Run(script, glim::testing::build_path("glimsetup"), source_);
     }
 
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    static time_t ModifiedTime(const std::string& path) {
-        struct stat info {};
-        stat(path.c_str(), &info);
-        return info.st_mtime;
-    }
-    // 2022-03-04 05:06:08 local time: even seconds, as DOS keeps them.
-    static time_t SourceTime() {
-        struct tm local = {};
-        local.tm_year = 122, local.tm_mon = 2, local.tm_mday = 4;
-        local.tm_hour = 5, local.tm_min = 6, local.tm_sec = 8;
-        local.tm_isdst = -1;
-        return mktime(&local);
-    }
     void ExpectInstalled() const {
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
             SCOPED_TRACE(name);
@@ -123,17 +98,32 @@ protected:
     std::string prefix_, source_, captures_;
 };
 
+const uint32_t kActiveCaption = 0x000080;
+
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int width() const { return right - left; }
 };
-Box GreyBounds(const glim::testing::Image& image) {
+template <class Match>
+Box BoundsOf(const glim::testing::Image& image, Match match) {
     Box box;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (image.pixels[y * image.width + x] == kDialogGrey) {
+            if (match(image.pixels[y * image.width + x])) {
                 box.left = std::min(box.left, x), box.top = std::min(box.top, y);
                 box.right = std::max(box.right, x + 1), box.bottom = std::max(box.bottom, y + 1);
             }
+    return box;
+}
+bool OnBackdrop(uint32_t p) { return (p >> 8) == 0 && (p & 0xFF) >= 127; }
+
+// The window in front, found by its active caption, down from there to where the backdrop
+// shows again.
+Box FrontDialog(const glim::testing::Image& image) {
+    Box box = BoundsOf(image, [](uint32_t p) { return p == kActiveCaption; });
+    if (box.right < 0) return box;
+    const int x = box.left + 2;
+    while (box.bottom < image.height && !OnBackdrop(image.pixels[box.bottom * image.width + x])) ++box.bottom;
     return box;
 }
 
@@ -142,8 +132,8 @@ Box GreyBounds(const glim::testing::Image& image) {
 void ExpectDialogOnBackdrop(const std::string& path) {
     glim::testing::Image image;
     ASSERT_TRUE(glim::testing::read_png(path, image)) << path;
-    Box dialog = GreyBounds(image);
-    ASSERT_GT(dialog.right - dialog.left, 200);
+    Box dialog = FrontDialog(image);
+    ASSERT_GT(dialog.width(), 200);
     EXPECT_NEAR(dialog.left + dialog.right, image.width, 8);
     EXPECT_NEAR(dialog.top + dialog.bottom, image.height, 8);
 
@@ -160,6 +150,22 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     }
     EXPECT_GE(blues.back(), 127);
     EXPECT_LT(blues.back(), 150);
+
+    // Above the dialog, the white title and its black shadow on the gradient: each black
+    // pixel is the copy of a white one 2 pixels to the left and 1 up.
+    int white = 0, black = 0, shadowed = 0;
+    Box client = BoundsOf(image, OnBackdrop);
+    for (int y = client.top + 1; y < dialog.top - 8; ++y) {  // clear of the dialog's frame
+        for (int x = client.left + 2; x < client.left + client.width() / 2; ++x) {
+            uint32_t p = image.pixels[y * image.width + x];
+            white += p == 0xFFFFFF;
+            black += p == 0;
+            shadowed += p == 0 && image.pixels[(y - 1) * image.width + x - 2] == 0xFFFFFF;
+        }
+    }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(black, 50);
+    EXPECT_EQ(shadowed, black);
 }
 
 TEST_F(GlimsetupTest, TheDefaultPathInstallsOnEnterOverOldCopiesAndTheSaverThenRuns) {
@@ -185,7 +191,7 @@ TEST_F(GlimsetupTest, TheDefaultPathInstallsOnEnterOverOldCopiesAndTheSaverThenR
     ASSERT_TRUE(glim::testing::read_png(Capture("installed_first_frame.png"), first));
     EXPECT_TRUE(first.all(0x033AFF));
     ASSERT_TRUE(glim::testing::read_png(Capture("installed_message.png"), message));
-    EXPECT_GT(GreyBounds(message).right - GreyBounds(message).left, 100);
+    EXPECT_GT(FrontDialog(message).width(), 100);
 }
 
 TEST_F(GlimsetupTest, AMissingSaverStopsTheInstallationAtItsMessage) {
@@ -196,7 +202,7 @@ TEST_F(GlimsetupTest, AMissingSaverStopsTheInstallationAtItsMessage) {
     ExpectNothingInstalled();
     glim::testing::Image box;
     ASSERT_TRUE(glim::testing::read_png(Capture("lopen_error.png"), box));
-    EXPECT_GT(GreyBounds(box).right - GreyBounds(box).left, 100);
+    EXPECT_GT(FrontDialog(box).width(), 100);
 }
 
 TEST_F(GlimsetupTest, AMissingNotesFileIsReportedAndTheInstallationStands) {
@@ -219,9 +225,10 @@ TEST_F(GlimsetupTest, APathThatDoesNotExistKeepsTheDialogOpenForInstallAndUninst
 
 TEST_F(GlimsetupTest, ExitEndsAtOnceWhateverThePath) {
     PutSources(false);
-    for (const char* exit : {"Escape", "Alt+E"}) {
+    // The Close command of the system menu reaches the dialog as Exit too.
+    for (const char* exit : {"key Escape", "key Alt+E", "syscommand 0xF060"}) {
         SCOPED_TRACE(exit);
-        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 key ") + exit + "\n4000 end\n");
+        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 ") + exit + "\n4000 end\n");
         EXPECT_EQ(result.exit_code, 0) << result.err;
         ExpectNothingInstalled();
     }
@@ -263,6 +270,19 @@ TEST_F(GlimsetupTest, UninstallOfNothingSaysNothing) {
     RunResult result = RunSetup("300 key Alt+U\n4000 end\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_FALSE(fs::exists(Windows("CONTROL.INI")));
+}
+
+// Another copy holds the prefix: this one has no window class of its own and ends at once.
+TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
+    PutSources(false);
+    fs::create_directories(prefix_ + "/run");
+    int lock = open((prefix_ + "/run/GLIMSETUP.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    RunResult result = RunSetup("300 key Return\n4000 end\n");
+    close(lock);
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    ExpectNothingInstalled();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The saver in a real window under Xvfb: opening under the pointer does not end the show,
-// a key does.
+// a key does; the pointer shows over the saver's message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +45,41 @@ TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
     options.timeout_seconds = 60;
     glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    glim::testing::remove_tree(prefix);
+}
+
+// Unconfigured, the saver hides the cursor and then shows message 1604 under the resting
+// pointer (the middle of the screen): the pointer must show over it without moving.
+TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    std::string probe = glim::testing::build_path("cursor_probe");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    if (!std::filesystem::exists(probe)) GTEST_SKIP() << "cursor_probe was not built (no XFixes)";
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-x");
+    std::string script =
+        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimview") + "' & saver=$!\n"
+        "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
+        "for i in $(seq 100); do seen=$('" + probe + "'); [ \"$seen\" != 0 ] && break; sleep 0.1; done\n"
+        "echo \"cursor pixels $seen\"\n"
+        "xdotool search --name '^Glimmerframes$' windowfocus --sync key Return\n"
+        "wait $saver; echo \"saver exit $?\"\n";
+    glim::testing::RunOptions options;
+    options.prefix = prefix;
+    options.arguments = {"-c", script};
+    options.environment = glim::testing::leak_checked_sdl_environment();
+    options.environment.push_back("WAYLAND_DISPLAY=");
+    options.environment.push_back("DISPLAY=" + server.display());
+    options.timeout_seconds = 60;
+    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_EQ(result.out.find("cursor pixels 0"), std::string::npos) << result.out << result.err;
+    EXPECT_NE(result.out.find("cursor pixels "), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
     glim::testing::remove_tree(prefix);

@@ -42,11 +42,13 @@ public:
         registered = RegisterClass(&windowClass);
         gShell.screenWidth = GetSystemMetrics(SM_CXSCREEN);
         gShell.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+        // The pointer rests before the window exists, as when the saver starts: a move over
+        // the desktop would set the desktop's arrow.
+        platform.move(100, 100);
+        platform.dispatch_pending();
         window = CreateWindow("Glimmerframes", "Glimmerframes", WS_POPUP, 0, 0,
                               gShell.screenWidth, gShell.screenHeight, 0, 0, gShell.instance,
                               nullptr);
-        platform.move(100, 100);
-        platform.dispatch_pending();
         GetCursorPos(&gShell.referencePoint);
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         ShowWindow(window, SW_SHOWNORMAL);

@@ -229,7 +229,9 @@ TEST_F(Windows, InputGoesToFocusOrUnderTheCursorAndNeverToDisabledWindows) {
     received().clear();
     platform.click(55, 57);
     platform.dispatch_pending();
-    std::vector<UINT> expected = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    // Each mouse message comes after the window under the pointer was asked for the cursor.
+    std::vector<UINT> expected = {WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR, WM_LBUTTONDOWN,
+                                  WM_SETCURSOR, WM_LBUTTONUP};
     EXPECT_EQ(received_messages(child), expected);
     for (const Received& r : received()) {
         if (r.message == WM_LBUTTONDOWN) {
