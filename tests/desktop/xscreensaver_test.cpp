@@ -19,8 +19,10 @@ namespace {
 
 using namespace glim::testing;
 
-// The processes running `binary` that have not ended (a zombie has ended).
-std::vector<pid_t> RunningCopies(const std::string& binary) {
+// The processes running `binary` for `prefix` (other tests run it too) that have not ended
+// (a zombie has ended).
+std::vector<pid_t> RunningCopies(const std::string& binary, const std::string& prefix) {
+    const std::string wanted = "GLIM_PREFIX=" + prefix;
     std::vector<pid_t> found;
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
@@ -28,6 +30,10 @@ std::vector<pid_t> RunningCopies(const std::string& binary) {
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", failed);
         if (failed || exe != binary) continue;
+        std::ifstream environ(entry.path() / "environ");
+        bool ours = false;
+        for (std::string setting; std::getline(environ, setting, '\0');) ours = ours || setting == wanted;
+        if (!ours) continue;
         std::ifstream stat(entry.path() / "stat");
         std::string text((std::istreambuf_iterator<char>(stat)), {});
         size_t end = text.rfind(')');
@@ -110,14 +116,14 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
         // xscreensaver ignores input for a moment after it blanks, so that the activating key
         // press cannot end the saver at once: the show runs a while first.
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        std::vector<pid_t> hacks = RunningCopies(glimview);
+        std::vector<pid_t> hacks = RunningCopies(glimview, home + "/prefix");
         EXPECT_EQ(hacks.size(), 1u) << "run " << run;
         RunOptions key = quick;
         key.arguments = {"key", "space"};
         key.environment = {"DISPLAY=" + server.display()};
         EXPECT_EQ(run_program(xdotool, key).exit_code, 0);
         auto pressed = std::chrono::steady_clock::now();
-        bool gone = WaitFor([&] { return RunningCopies(glimview).empty(); }, 5);
+        bool gone = WaitFor([&] { return RunningCopies(glimview, home + "/prefix").empty(); }, 5);
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
         if (gone && ms < 1000) ++ended;
         else ADD_FAILURE() << "run " << run << ": the hack still ran " << ms << " ms after the key";
