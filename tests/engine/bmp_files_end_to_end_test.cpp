@@ -179,8 +179,7 @@ TEST_F(BmpFilesEndToEnd, AHugeDeclaredRlePictureInLimitedMemoryShowsMessage1602)
     ExpectCleanEnd(ShowStill("HUGE.BMP", 24, "huge.png", "ulimit -v 300000"));
     // A picture beyond what bitmaps may hold at all fails the same way, in any memory.
     writeRle("BEYOND.BMP", 16000);
-    RunResult beyond = ShowStill("BEYOND.BMP", 24, "beyond.png");
-    EXPECT_EQ(beyond.exit_code, 0);
+    ExpectCleanEnd(ShowStill("BEYOND.BMP", 24, "beyond.png"));
 
     glim::testing::Image huge, reference;
     ASSERT_TRUE(glim::testing::read_png(Out("huge.png"), huge));
