@@ -203,6 +203,17 @@ TEST_F(GlimviewTest, ASecondCopyEndsAtOnce) {
         EXPECT_EQ(second.exit_code, 0) << line << second.err;
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
     }
+    // The running copy is found before any display opens: asked for a real window on a
+    // display that is not there, the second copy still just ends.
+    RunOptions real;
+    real.display = "sdl";
+    real.prefix = prefix_;
+    real.environment = {"DISPLAY=:65000", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                        "GLIM_LEAK_REPORT=1"};
+    real.timeout_seconds = 60;
+    RunResult second = glim::testing::run_program(binary, real);
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(second.err, "");
 
     kill(first, SIGTERM);
     int status = 0;
