@@ -82,6 +82,11 @@ void ClearScreen(HWND window) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
+void ClearScreenNow(HWND window) {
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+}
+
 void DrawLines(HDC dc, const POINT* points, int count) {
     MoveTo(dc, points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) LineTo(dc, points[i].x, points[i].y);

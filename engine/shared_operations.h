@@ -37,6 +37,8 @@ void CopySlot(StepContext* step, int16_t slot, int16_t x, int16_t y, int16_t wid
               int16_t height);
 // The screen goes back to the background colour when the window next paints.
 void ClearScreen(HWND window);
+// The screen shows only the background colour at once, before anything is drawn on it.
+void ClearScreenNow(HWND window);
 // Line through the points in order; the last point is not drawn.
 void DrawLines(HDC dc, const POINT* points, int count);
 // Timer 100 with the given period; clears timerFired.

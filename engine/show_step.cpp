@@ -19,17 +19,17 @@
 namespace {
 
 // The modes, by their value in "Vals".
-const ModeStep kModeSteps[] = {
-    nullptr,           // 0: draws nothing
-    TraverseStep,      // 1 "Traverse"
-    BilliardStep,      // 2 "Billiard Style"
-    SimpleViewerStep,  // 3 "Simple Viewer"
-    nullptr,           // 4 "Telescope"
-    nullptr,           // 5 "Sequenced"
-    nullptr,           // 6 "Slide Show"
-    nullptr,           // 7 "Tile Display"
-    nullptr,           // 8 "Side Show"
-    nullptr,           // 9 "Implosion"
+const DisplayMode kModes[] = {
+    {nullptr, nullptr},                  // 0: draws nothing
+    {TraverseStep, nullptr},             // 1 "Traverse"
+    {BilliardStep, nullptr},             // 2 "Billiard Style"
+    {SimpleViewerStep, nullptr},         // 3 "Simple Viewer"
+    {TelescopeStep, TelescopeWaits},     // 4 "Telescope"
+    {SequencedStep, nullptr},            // 5 "Sequenced"
+    {SlideShowStep, IntervalWaits},      // 6 "Slide Show"
+    {TileDisplayStep, IntervalWaits},    // 7 "Tile Display"
+    {SideShowStep, nullptr},             // 8 "Side Show"
+    {ImplosionStep, IntervalWaits},      // 9 "Implosion"
 };
 
 // Input that waited before the show began is not the user's answer to it.
@@ -115,10 +115,16 @@ void ActOnError(HWND window) {
 
 }  // namespace
 
-ModeStep ModeStepFor(int16_t mode) {
-    if (mode < 0 || mode >= static_cast<int16_t>(sizeof kModeSteps / sizeof kModeSteps[0]))
-        return nullptr;
-    return kModeSteps[mode];
+DisplayMode DisplayModeFor(int16_t mode) {
+    if (mode < 0 || mode >= static_cast<int16_t>(sizeof kModes / sizeof kModes[0]))
+        return {nullptr, nullptr};
+    return kModes[mode];
+}
+
+int16_t ShowWaitsForTimer() {
+    if (!gShow.started || ErrorState != kErrorNone) return 0;
+    TimerWait waits = DisplayModeFor(gSettings.mode).waits;
+    return waits && waits();
 }
 
 void ShowStep(HWND window) {
@@ -134,7 +140,7 @@ void ShowStep(HWND window) {
 
     step.memoryDC = CreateCompatibleDC(step.windowDC);
     if (step.memoryDC && ErrorState == kErrorNone) {
-        ModeStep mode = ModeStepFor(gSettings.mode);
+        ModeStep mode = DisplayModeFor(gSettings.mode).step;
         if (mode) mode(&step);
     }
 

@@ -72,10 +72,15 @@ HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 BOOL GetCursorPos(POINT* point);
 int ShowCursor(BOOL show);
+// While the window exists, the keyboard and the pointer belong to this program alone.
+HWND SetSysModalWindow(HWND window);  // the former system-modal window
+HWND GetSysModalWindow();
 
 // Messages
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT flags);
 BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last);
+// Sleeps until a message waits (input, a posted message, a timer come due).
+void WaitMessage();
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL TranslateMessage(const MSG* msg);

@@ -34,6 +34,9 @@ public:
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.
     virtual void show_cursor(bool shown) = 0;
+    // Takes the keyboard and the pointer for this program alone, or lets them go; false when
+    // the display has no such thing.
+    virtual bool grab_input(bool grabbed) { return false; }
     virtual void close() = 0;
     virtual const char* name() const = 0;
 };

@@ -101,6 +101,15 @@ public:
         if (started_ && !given_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
 
+    // SDL holds the grab whenever the window has the input focus, also after losing it. A
+    // window we were given belongs to a program that guards the input itself.
+    bool grab_input(bool grabbed) override {
+        if (!window_ || given_) return false;
+        SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowMouseGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
+        return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
+    }
+
     void close() override {
         surface_.detach();
         if (window_) SDL_DestroyWindow(window_);

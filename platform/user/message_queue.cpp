@@ -167,6 +167,14 @@ BOOL GetMessage(MSG* msg, HWND window, UINT first, UINT last) {
     }
 }
 
+void WaitMessage() {
+    for (;;) {
+        pump_platform(/*one_tick=*/false);
+        if (queue_has_message()) return;
+        sleep_until_due();
+    }
+}
+
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window != 0 && !window_of(window, "PostMessage")) return FALSE;
     post_stamped(window, message, wParam, lParam, cursor_position());

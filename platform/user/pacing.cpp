@@ -102,6 +102,17 @@ void wait_for_input(std::optional<uint32_t> deadline) {
     if (before(now, until)) display::backend().wait_until(until);
 }
 
+void sleep_until_due() {
+    uint32_t now = core::clock().now_ms();
+    uint32_t until = now + kLongestSleepMs;
+    if (auto due = next_timer_due(); due && before(*due, until)) until = *due;
+    if (!display::screen().damage().empty()) {
+        uint32_t boundary = next_frame_boundary(now);
+        if (before(boundary, until)) until = boundary;
+    }
+    if (before(now, until)) display::backend().wait_until(until);
+}
+
 void reset_pacing() { state() = PacingState{}; }
 
 }  // namespace glim::user

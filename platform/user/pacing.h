@@ -31,6 +31,11 @@ bool take_idle_turn(bool from_peek);
 // Waits (GetMessage) until input arrives, `deadline` passes or the next frame boundary.
 void wait_for_input(std::optional<uint32_t> deadline);
 
+// Sleeps until input arrives or the next timer comes due, waking at the next frame boundary
+// only when the screen has changes to present, and at least every kLongestSleepMs.
+constexpr uint32_t kLongestSleepMs = 250;
+void sleep_until_due();
+
 // Forgets the frame bookkeeping (tests and start-up).
 void reset_pacing();
 

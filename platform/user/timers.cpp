@@ -84,7 +84,7 @@ using namespace glim::user;
 
 UINT SetTimer(HWND window, UINT id, UINT milliseconds, TIMERPROC procedure) {
     if (window && !window_of(window, "SetTimer")) return 0;
-    uint32_t period = std::max<uint32_t>(1, milliseconds & 0xFFFF);
+    uint32_t period = std::max<uint32_t>(kShortestTimerPeriod, milliseconds & 0xFFFF);
     uint32_t now = glim::core::clock().now_ms();
     if (!window) {
         // Timers without a window are told apart by the identifier we hand out.

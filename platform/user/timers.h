@@ -9,6 +9,11 @@
 
 namespace glim::user {
 
+// Shorter periods are raised to this, as Windows does: a timer due again within a millisecond
+// would otherwise keep the queue from ever being empty (each look at it takes that long on
+// the virtual clock), and nothing that paces itself by a timer needs it faster.
+constexpr uint32_t kShortestTimerPeriod = 10;
+
 bool next_timer_message(HWND window, MSG* msg, bool remove);
 // The earliest time a timer comes due, if any runs.
 std::optional<uint32_t> next_timer_due();

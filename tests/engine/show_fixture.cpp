@@ -22,6 +22,9 @@ LRESULT TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_KEYDOWN:
         ++gLog.keyDowns;
         return 0;
+    case WM_TIMER:  // as the saver's window does
+        if (wParam == 100) gShell.timerFired = 1;
+        return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }

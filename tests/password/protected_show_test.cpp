@@ -168,6 +168,25 @@ TEST_F(ProtectedShow, AfterACancelledPromptSmallMovesCountFromWhereThePointerSto
     EXPECT_TRUE(ShowsADialog(Capture("after_large_move.png")));
 }
 
+// A close request, as the desktop sends it twice, raises one prompt; a key raises it again
+// once that one was cancelled.
+TEST_F(ProtectedShow, ACloseRequestRaisesOnePromptAndNeverEndsTheShow) {
+    Configure(3);
+    RunResult result = Run(
+        "300 syscommand 0xF060\n"
+        "300 syscommand 0xF060\n"
+        "600 capture " + CapturePath("close_prompt.png") + "\n"
+        "700 key Escape\n"
+        "1000 capture " + CapturePath("close_cancelled.png") + "\n"
+        "1100 key A\n"
+        "1400 capture " + CapturePath("close_prompt_again.png") + "\n"
+        "1500 end\n");
+    EXPECT_EQ(result.exit_code, 124) << result.err;
+    EXPECT_TRUE(ShowsADialog(Capture("close_prompt.png")));
+    EXPECT_FALSE(ShowsADialog(Capture("close_cancelled.png")));
+    EXPECT_TRUE(ShowsADialog(Capture("close_prompt_again.png")));
+}
+
 TEST_F(ProtectedShow, TheShowGoesOnBehindThePromptExceptInModesSixAndSeven) {
     const struct {
         int mode;

@@ -73,7 +73,7 @@ TEST_F(Painting, InvalidAreasAccumulateAndPaintComesBeforeTimersAfterPosts) {
     InvalidateRect(w, &a, FALSE);
     InvalidateRect(w, &b, TRUE);  // one erasing invalidation makes the paint erase
     SetTimer(w, 1, 1, nullptr);
-    platform.advance(5);
+    platform.advance(15);
     PostMessage(w, WM_USER, 0, 0);
     MSG msg;
     std::vector<UINT> order;

@@ -67,6 +67,30 @@ TEST_F(Timers, TimerMessagesComeOnlyWhenNothingElseWaits) {
     EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
 }
 
+TEST_F(Timers, PeriodsShorterThanTenMillisecondsAreRaisedToTen) {
+    // A 1 ms timer would be due again at every look at the queue.
+    SetTimer(window, 1, 1, nullptr);
+    std::vector<uint32_t> times = timer_times(1, 100);
+    ASSERT_GE(times.size(), 5u);
+    for (size_t i = 1; i < times.size(); ++i) EXPECT_GE(times[i] - times[i - 1], 10u);
+}
+
+TEST_F(Timers, WaitMessageSleepsUntilATimerComesDueOrReturnsAtOnceWhenAMessageWaits) {
+    SetTimer(window, 100, 5000, nullptr);
+    uint32_t start = platform.now();
+    WaitMessage();
+    EXPECT_GE(platform.now() - start, 5000u);
+    EXPECT_LT(platform.now() - start, 5000u + 17);
+    MSG msg;
+    EXPECT_TRUE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+
+    PostMessage(window, WM_USER, 0, 0);
+    start = platform.now();
+    WaitMessage();
+    EXPECT_LT(platform.now() - start, 2u);
+    EXPECT_TRUE(PeekMessage(&msg, 0, WM_USER, WM_USER, PM_REMOVE));
+}
+
 int procedure_calls = 0;
 void count_calls(HWND, UINT message, UINT, DWORD) { procedure_calls += message == WM_TIMER; }
 
