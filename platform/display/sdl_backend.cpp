@@ -134,6 +134,7 @@ public:
     }
 
     void close() override {
+        silence_x11_errors();
         surface_.detach();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -14,6 +14,7 @@
 #include "install_files.h"
 #include "tests/support/headless.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ Box FrontDialog(const glim::testing::Image& image) {
 }
 
 // A dialog face in the middle of the screen, on the backdrop's gradient: blue alone, from
-// 255 at the top of the client area down in steps of 4, seen at the right edge.
+// 255 at the top of the client area down in steps of 4, seen near its right edge.
 void ExpectDialogOnBackdrop(const std::string& path) {
     glim::testing::Image image;
     ASSERT_TRUE(glim::testing::read_png(path, image)) << path;
@@ -137,7 +138,8 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     EXPECT_NEAR(dialog.left + dialog.right, image.width, 8);
     EXPECT_NEAR(dialog.top + dialog.bottom, image.height, 8);
 
-    const int x = image.width - 40;
+    const Box client = BoundsOf(image, OnBackdrop);
+    const int x = client.right - 8;
     std::vector<int> blues;
     for (int y = 0; y < image.height; ++y) {
         uint32_t p = image.pixels[y * image.width + x];
@@ -154,7 +156,6 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     // Above the dialog, the white title and its black shadow on the gradient: each black
     // pixel is the copy of a white one 2 pixels to the left and 1 up.
     int white = 0, black = 0, shadowed = 0;
-    Box client = BoundsOf(image, OnBackdrop);
     for (int y = client.top + 1; y < dialog.top - 8; ++y) {  // clear of the dialog's frame
         for (int x = client.left + 2; x < client.left + client.width() / 2; ++x) {
             uint32_t p = image.pixels[y * image.width + x];
@@ -270,6 +271,46 @@ TEST_F(GlimsetupTest, UninstallOfNothingSaysNothing) {
     RunResult result = RunSetup("300 key Alt+U\n4000 end\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_FALSE(fs::exists(Windows("CONTROL.INI")));
+}
+
+// The user's way in a real SDL window under Xvfb: Enter installs from dist/, the notes come
+// up over the backdrop, Enter closes them.
+TEST_F(GlimsetupTest, InARealWindowEnterInstallsAndTheNotesFollow) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty() ||
+        glim::testing::find_on_path("import").empty())
+        GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+    glim::testing::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    PutSources(true);
+    const std::string screenshot = Capture("real_window_notes.png");
+    fs::remove(screenshot);
+    const std::string send = "xdotool search --name '^Glimmerframes$' windowfocus --sync key Return\n";
+    std::string script =
+        "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimsetup") + "' & setup=$!\n"
+        "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
+        // Enter again each second until the copies are there, in case the dialog was not
+        // up yet when the first one came.
+        "for i in $(seq 20); do\n" + send +
+        "  for j in $(seq 10); do [ -f '" + Windows("glimhelp.hlp") + "' ] && break 2; sleep 0.1; done\n"
+        "done\n"
+        "sleep 1\nimport -window root '" + screenshot + "'\n" + send +
+        "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunOptions options;
+    options.prefix = prefix_;
+    options.working_dir = source_;
+    options.arguments = {"-c", script};
+    options.environment = glim::testing::leak_checked_sdl_environment();
+    options.environment.push_back("WAYLAND_DISPLAY=");
+    options.environment.push_back("DISPLAY=" + server.display());
+    options.timeout_seconds = 90;
+    RunResult result = glim::testing::run_program("/bin/bash", options);
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("setup exit 0"), std::string::npos) << result.out << result.err;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    ExpectInstalled();
+    ExpectDialogOnBackdrop(screenshot);
 }
 
 // Another copy holds the prefix: this one has no window class of its own and ends at once.
