@@ -76,7 +76,9 @@ void write_picture(const char* path) {
 // one-off jobs shared among `threads` drawing threads.
 void measure(int mode, unsigned threads, const std::string& figure, const char* goal) {
     std::string error;
-    if (!glim::display::start_platform({"headless:1920x1080x24", "", {}}, error)) {
+    glim::display::PlatformOptions options;
+    options.display = "headless:1920x1080x24";
+    if (!glim::display::start_platform(options, error)) {
         std::fprintf(stderr, "show bench: %s\n", error.c_str());
         return;
     }

@@ -1,41 +1,12 @@
-// BMP files from outside: LoadPicture either fails cleanly (no block, state 1, nothing left
-// allocated) or leaves a packed DIB whose rows lie inside its block and that CreateDIBitmap
-// accepts; 24-bit results also go through the colour reduction.
-#include <unistd.h>
-
+// BMP files from outside, through LoadPicture (see picture_harness.h).
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "pictures/color_reduction.h"
-#include "pictures/picture.h"
+#include "picture_harness.h"
 #include "platform/api.h"
-#include "platform/core/handles.h"
-#include "platform/display/screen.h"
-#include "platform/kernel/paths.h"
-#include "setup/messages.h"
 
 namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-std::string& PicturePath() {
-    static std::string path = [] {
-        char pattern[] = "/tmp/glim-bmp-fuzz-XXXXXX";
-        Require(mkdtemp(pattern) != nullptr);
-        glim::kernel::set_prefix(pattern);
-        std::filesystem::create_directories(std::string(pattern) + "/drive_c");
-        glim::display::screen().configure(64, 48, 24);
-        return std::string(pattern) + "/drive_c/FUZZ.BMP";
-    }();
-    return path;
-}
 
 void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) { out[at] = uint8_t(v), out[at + 1] = uint8_t(v >> 8); }
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
@@ -83,36 +54,6 @@ std::vector<std::vector<uint8_t>> FuzzSeeds() {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = PicturePath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    Require(file != nullptr);
-    Require(std::fwrite(data, 1, size, file) == size);
-    std::fclose(file);
-
-    ErrorState = kErrorNone;
-    gPicture = Picture{};
-    if (!LoadPicture(&gPicture, "C:\\FUZZ.BMP", 0)) {
-        Require(gPicture.block == 0 && ErrorState == kErrorPictureUnreadable);
-        Require(glim::core::handles().live().empty());
-        return 0;
-    }
-    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(gPicture.header);
-    uint64_t blockSize = GlobalSize(gPicture.block);
-    Require(header->biSize == 40 && gPicture.bits == PixelBits(gPicture.header));
-    Require(gPicture.width > 0 && gPicture.height > 0);
-    uint64_t rows = ((uint64_t(gPicture.width) * header->biBitCount + 31) / 32) * 4 * uint64_t(gPicture.height);
-    uint64_t offset = uint64_t(gPicture.bits - gPicture.header);
-    if (header->biCompression == BI_RGB) Require(offset + rows <= blockSize);
-    else Require(offset + header->biSizeImage <= blockSize);
-
-    HDC dc = GetDC(0);
-    auto* info = reinterpret_cast<const BITMAPINFO*>(gPicture.header);
-    HBITMAP bitmap = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, gPicture.bits, info, DIB_RGB_COLORS);
-    Require(bitmap != 0);
-    DeleteObject(bitmap);
-    ReleaseDC(0, dc);
-    if (header->biBitCount == 24 && rows < (1u << 20)) Require(ReduceTo256Colors() == 1);
-    ReleasePicture(&gPicture);
-    Require(glim::core::handles().live().empty());
+    FuzzPictureFile(data, size, "FUZZ.BMP", 24);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kernel/paths.h"
 #include "platform/kernel/profile_text.h"
 
 using glim::kernel::profile_lookup;
@@ -54,9 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool set = change.key && change.value;
         require(profile_lookup(updated, section, key, found) == set);
         if (set) require(found == trimmed(value));
-        // Sections of other names keep what they had.
+        // Sections of other names keep what they had; names match without regard to case.
         std::string other;
-        if (std::string_view(section) != "Other" && std::string_view(section) != "other") {
+        if (!glim::kernel::same_name(section, "Other")) {
             require(profile_lookup(updated, "Other", "k", other) == had_other);
             if (had_other) require(other == before_other);
         }

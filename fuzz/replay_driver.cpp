@@ -1,9 +1,13 @@
 // Runs a fuzz target without libFuzzer: its seeds, then a fixed number of seeded mutations
 // of them (bit flips, byte changes, cuts, growth, copied runs), so a plain build can give every
 // reader a short hostile workout as part of the tests. Same count, same inputs, every run.
+//   NAME [ITERATIONS]          replay
+//   NAME --write-seeds DIR     write the seeds as files, the corpus a libFuzzer run starts from
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -48,7 +52,24 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> input, uint64_t& state) {
 }
 }  // namespace
 
+namespace {
+int WriteSeeds(const std::string& directory) {
+    std::vector<std::vector<uint8_t>> seeds = FuzzSeeds();
+    for (size_t i = 0; i < seeds.size(); ++i) {
+        std::string path = directory + "/seed-" + std::to_string(i);
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (!file || std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) != seeds[i].size()) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        std::fclose(file);
+    }
+    return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0) return WriteSeeds(argv[2]);
     long iterations = argc > 1 ? std::atol(argv[1]) : 10000;
     std::vector<std::vector<uint8_t>> seeds = FuzzSeeds();
     for (const auto& seed : seeds) LLVMFuzzerTestOneInput(seed.data(), seed.size());

@@ -31,6 +31,12 @@ int32_t ReadWord(FILE* file) {
     return low | high << 8;
 }
 
+// One row at the output position, its padding cleared.
+void PlaceRow(GifDecoder& d, const uint8_t* pixels) {
+    std::memcpy(d.block + d.position, pixels, size_t(d.width));
+    std::memset(d.block + d.position + d.width, 0, size_t(d.stride - d.width));
+}
+
 uint8_t* Fail(FILE* file, uint8_t* block) {
     std::fclose(file);
     FreeLockedBlock(block);
@@ -56,13 +62,13 @@ void PutGifRow(const uint8_t* pixels, GifDecoder* decoder) {
         if (d.row >= d.height) return;
         // The first row of the file is the top of the picture: the last stored row.
         d.position -= uint32_t(d.stride);
-        std::memcpy(d.block + d.position, pixels, size_t(d.width));
+        PlaceRow(d, pixels);
         ++d.row;
         return;
     }
     if (d.pass > kLastPass) return;
     d.position = uint32_t(d.stride) * uint32_t(d.height - 1 - d.row) + kGifPixelOffset;
-    std::memcpy(d.block + d.position, pixels, size_t(d.width));
+    PlaceRow(d, pixels);
     d.row = static_cast<int16_t>(d.row + kRowStep[d.pass]);
     // A pass whose first row lies beyond the picture is passed over.
     while (d.row >= d.height) {
@@ -115,8 +121,8 @@ uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height) {
     *width = d.width;
     *height = d.height;
 
-    d.stride = static_cast<int16_t>((imageWidth + 3) & ~3);
-    uint64_t blockSize = uint64_t(uint16_t(d.stride)) * uint64_t(imageHeight) + kGifPixelOffset;
+    d.stride = static_cast<uint16_t>((imageWidth + 3) & ~3);
+    uint64_t blockSize = uint64_t(d.stride) * uint64_t(imageHeight) + kGifPixelOffset;
     d.block = AllocLockedBlock(blockSize);
     if (!d.block) return Fail(file, nullptr);
     d.blockSize = static_cast<uint32_t>(blockSize);
@@ -125,9 +131,7 @@ uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height) {
     if (imageFlags == EOF || (imageFlags & 0x80)) return Fail(file, d.block);
     d.interlaced = (imageFlags & 0x40) != 0;
 
-    // Header and colour table cleared, and the rows too: rows the data never reaches show
-    // colour 0 rather than whatever the memory held.
-    std::memset(d.block, 0, d.blockSize);
+    std::memset(d.block, 0, kGifPixelOffset);
     d.block[14] = 8;
     for (int i = 0; i < d.colourCount; ++i) {
         uint8_t* entry = d.block + 40 + 4 * i;

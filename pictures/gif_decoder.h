@@ -21,7 +21,7 @@ constexpr uint32_t kGifPixelOffset = 1064;  // header and 256 colour entries
 struct GifDecoder {
     int16_t width = 0;
     int16_t height = 0;
-    int16_t stride = 0;
+    uint16_t stride = 0;  // up to 32768, for widths up to 32767
     int16_t row = 0;  // not interlaced: rows placed; interlaced: the picture row (0 = top) next
     uint32_t blockSize = 0;
     uint8_t colours[256][3] = {};  // the global colour table: red, green, blue

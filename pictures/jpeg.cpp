@@ -46,8 +46,8 @@ void PollWhileStarting(j_common_ptr common) {
     std::longjmp(load->escape, 1);
 }
 
-JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool quantized) {
-    if (quantized) return JpegSamples::kIndices;
+JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool indexed) {
+    if (indexed) return JpegSamples::kIndices;
     if (record.out_color_space == JCS_CMYK)
         return record.saw_Adobe_marker ? JpegSamples::kInvertedCmyk : JpegSamples::kCmyk;
     return JpegSamples::kRgb;
@@ -93,26 +93,27 @@ void Decode(JpegLoad* load) {
     bool sideways = SwapsSides(layout.orientation);
     record.scale_denom = unsigned(ChooseJpegScale(sideways ? record.image_height : record.image_width,
                                                   sideways ? record.image_width : record.image_height));
-    // CMYK is turned into colours here; on a palette display the 24-bit result is then
-    // reduced like any 24-bit picture.
-    const bool quantized = (gShell.paletteDisplay || space != JCS_RGB) && space != JCS_CMYK;
+    // Only colour pictures on a palette display go through the library's quantizer. Grey
+    // samples are their own indices into the grey ramp: the library's one-pass quantizer,
+    // asked for 256 grey levels, dithers some of them one level off. CMYK is turned into
+    // colours here, and on a palette display that 24-bit result is reduced like any other.
+    const bool quantized = gShell.paletteDisplay && space == JCS_RGB;
+    const bool indexed = quantized || space == JCS_GRAYSCALE;
     record.quantize_colors = quantized ? TRUE : FALSE;
     jpeg_calc_output_dimensions(&record);
     if (record.output_width > 32767 || record.output_height > 32767) return;
     layout.decodedWidth = int16_t(record.output_width);
     layout.decodedHeight = int16_t(record.output_height);
-    layout.samples = SamplesOf(record, quantized);
+    layout.samples = SamplesOf(record, indexed);
     load->width = ShownWidth(layout);
     load->height = ShownHeight(layout);
 
-    const uint32_t tableBytes = quantized ? kTableBytes : 0;
-    const uint32_t pixelBytes = quantized ? 1 : 3;
-    layout.stride = (uint32_t(load->width) * pixelBytes + 3) & ~3u;
-    const uint32_t headerBytes = 40 + tableBytes;
+    const uint32_t headerBytes = 40 + (indexed ? kTableBytes : 0);
+    layout.stride = (uint32_t(load->width) * (indexed ? 1 : 3) + 3) & ~3u;
     load->block = AllocLockedBlock(uint64_t(layout.stride) * uint32_t(load->height) + headerBytes);
     if (!load->block) return;
     std::memset(load->block, 0, headerBytes);
-    load->block[14] = uint8_t(quantized ? 8 : 24);
+    load->block[14] = uint8_t(indexed ? 8 : 24);
     layout.pixels = load->block + headerBytes;
 
     load->starting = true;
@@ -130,7 +131,7 @@ void Decode(JpegLoad* load) {
             return;
         }
     }
-    if (quantized) FillColourTable(record, load->block + 40);
+    if (indexed) FillColourTable(record, load->block + 40);
     jpeg_finish_decompress(&record);
     load->decoded = true;
 }

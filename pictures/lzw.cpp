@@ -154,10 +154,15 @@ int16_t DecodeGifImage(GifDecoder* decoder) {
             }
         }
     }
-    // A last row that the end code cuts short: its missing pixels show colour 0.
-    if (result == kGifDecoded && filled > 0) {
-        std::memset(row + filled, 0, size_t(width - filled));
-        PutGifRow(row, &d);
+    if (result == kGifDecoded) {
+        // A last row that the end code cuts short, and the rows the data never reaches,
+        // show colour 0 rather than whatever the memory held.
+        if (filled > 0) {
+            std::memset(row + filled, 0, size_t(width - filled));
+            PutGifRow(row, &d);
+        }
+        std::memset(row, 0, size_t(width));
+        while (!AllGifRowsPlaced(&d)) PutGifRow(row, &d);
     }
     std::free(d.rowBuffer);
     d.rowBuffer = nullptr;

@@ -24,10 +24,11 @@ LRESULT ColourStatic(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(lParam) != CTLCOLOR_STATIC) return FALSE;
     HDC dc = static_cast<HDC>(wParam);
     if (gShell.paletteDisplay) {
-        HPALETTE former = SelectPalette(dc, gPresentation.palette, FALSE);
+        // The palette stays selected: our GDI looks PALETTEINDEX colours up when it draws,
+        // not when they are set, and the control's context goes when its painting ends.
+        SelectPalette(dc, gPresentation.palette, FALSE);
         RealizePalette(dc);
         SetBkColor(dc, PALETTEINDEX(kHighlightIndex));
-        SelectPalette(dc, former, FALSE);
     } else {
         SetBkColor(dc, kHighlight);
     }

@@ -53,6 +53,9 @@ int RunShow(HWND window, int showCommand) {
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ShowWindow(window, showCommand);
     UpdateWindow(window);
+    // Input reaches only the saver while the password guards it; the prompt does not rely
+    // on this, since a display may refuse the grab.
+    if (gSettings.isProtected) SetSysModalWindow(window);
     for (;;) {
         MSG message;
         if (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {

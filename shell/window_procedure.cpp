@@ -36,10 +36,18 @@ void EndShow(HWND window) {
     PostMessage(window, WM_CLOSE, 0, 0);
 }
 
+// Set while the prompt or the notice is open. Activity that still reaches the window then (a
+// second close request, posted before the first was answered) is theirs to answer: another
+// prompt would open over the first and, when it closed, leave that one hidden behind the show.
+bool gAskingForPassword = false;
+
 LRESULT OnActivity(HWND window) {
+    if (gAskingForPassword) return 0;
     if (gSettings.isProtected) {
+        gAskingForPassword = true;
         int16_t answer = ShowPasswordPrompt(window);
         if (answer == 2) ShowWrongPasswordNotice(window);
+        gAskingForPassword = false;
         if (answer != 1) {
             GetCursorPos(&gShell.referencePoint);
             HideCursor();

@@ -2,8 +2,10 @@
 # The screen saver's main job on the bundled sample pictures. Prepares a prefix whose
 # CONTROL.INI points "Bmp" at a sample, then runs the show in a real window when a display
 # is reachable (any key or mouse movement ends it), otherwise headless for a few seconds
-# per mode, writing captures and printing their paths.
-#   tools/demo.sh [BUILD_DIR]      GLIM_DEMO_MODES="1 2 3" picks the headless modes
+# per mode, and once for each GIF and JPEG sample in mode 3, writing captures and printing
+# their paths.
+#   tools/demo.sh [BUILD_DIR]      GLIM_DEMO_MODES="1 2 3" picks the headless modes,
+#                                  GLIM_DEMO_PICTURE=TULIPSX6.JPG the real window's picture
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build}" && pwd)
@@ -15,7 +17,7 @@ samples=$build/samples/pictures
 prefix=$build/demo-prefix
 rm -rf "$prefix"
 mkdir -p "$prefix/drive_c/WINDOWS" "$prefix/drive_c/PICTURES"
-cp "$samples"/*.bmp "$prefix/drive_c/PICTURES/"
+cp "$samples"/*.bmp "$samples"/*.gif "$samples"/*.jpg "$prefix/drive_c/PICTURES/"
 export GLIM_PREFIX=$prefix
 
 # mode, speed, picture: one line of CONTROL.INI per run.
@@ -31,8 +33,9 @@ display_reachable() {
 }
 
 if display_reachable; then
-  write_settings 1 5 HILLS24.BMP
-  echo "demo: showing C:\\PICTURES\\HILLS24.BMP in mode 1; press a key or move the mouse to end"
+  picture=${GLIM_DEMO_PICTURE:-HILLS24.BMP}
+  write_settings 1 5 "$picture"
+  echo "demo: showing C:\\PICTURES\\$picture in mode 1; press a key or move the mouse to end"
   status=0
   GLIM_DISPLAY=${GLIM_DISPLAY:-sdl} "$glimview" || status=$?
   # 2: the display could not be opened after all; show headless instead.
@@ -45,23 +48,33 @@ rm -rf "$out"
 mkdir -p "$out"
 export GLIM_DISPLAY=${GLIM_DEMO_DISPLAY:-headless:640x480x24}
 pictures=(HILLS24.BMP FLOWERS8.BMP LAKEOS2.BMP SUNSET4.BMP TULIPSRL.BMP WINTER1.BMP)
+# One headless run: mode, picture, run name, capture times in ms.
+show_headless() {
+  local mode=$1 picture=$2 name=$3
+  shift 3
+  write_settings "$mode" 5 "$picture"
+  local script=$out/$name.script
+  {
+    for ms in "$@"; do echo "$ms capture $out/$name-${ms}ms.png"; done
+    echo "4100 key Space"
+    echo "6000 end"
+  } > "$script"
+  local status=0
+  GLIM_SCRIPT=$script "$glimview" 2>"$out/$name.log" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "demo: $name ended with status $status" >&2
+    grep -v '^capture: ' "$out/$name.log" >&2 || true
+  fi
+  echo "$name ($picture):"
+  for f in "$out"/$name-*.png; do [ -e "$f" ] && echo "  $f"; done
+}
+
 index=0
 for mode in ${GLIM_DEMO_MODES:-1 2 3}; do
   picture=${pictures[$((index % ${#pictures[@]}))]}
   index=$((index + 1))
-  write_settings "$mode" 5 "$picture"
-  script=$out/mode$mode.script
-  {
-    for ms in 1000 2500 4000; do echo "$ms capture $out/mode$mode-${ms}ms.png"; done
-    echo "4100 key Space"
-    echo "6000 end"
-  } > "$script"
-  status=0
-  GLIM_SCRIPT=$script "$glimview" 2>"$out/mode$mode.log" || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "demo: mode $mode ended with status $status" >&2
-    grep -v '^capture: ' "$out/mode$mode.log" >&2 || true
-  fi
-  echo "mode $mode ($picture):"
-  for f in "$out"/mode$mode-*.png; do [ -e "$f" ] && echo "  $f"; done
+  show_headless "$mode" "$picture" "mode$mode" 1000 2500 4000
+done
+for picture in MEADOW.GIF EVENINIL.GIF HILLS.JPG WINTERGR.JPG LAKEPROG.JPG TULIPSX6.JPG; do
+  show_headless 3 "$picture" "$(echo "${picture%.*}" | tr 'A-Z' 'a-z')" 1000
 done

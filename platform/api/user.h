@@ -72,6 +72,9 @@ HCURSOR GetCursor();
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 BOOL GetCursorPos(POINT* point);
 int ShowCursor(BOOL show);
+// While the window exists, the keyboard and the pointer belong to this program alone.
+HWND SetSysModalWindow(HWND window);  // the former system-modal window
+HWND GetSysModalWindow();
 
 // Messages
 BOOL PeekMessage(MSG* msg, HWND window, UINT first, UINT last, UINT flags);

@@ -14,6 +14,11 @@ public:
     void poll(std::vector<InputEvent>& events) override;
     void wait_until(uint32_t deadline_ms) override;
     void show_cursor(bool shown) override { cursor_shown_ = shown; }
+    // There is no other program to keep input from; the grab is only noted for tests.
+    bool grab_input(bool grabbed) override {
+        input_grabbed_ = grabbed;
+        return true;
+    }
     void close() override {}
     const char* name() const override { return "headless"; }
 
@@ -24,6 +29,7 @@ public:
     // The areas of the last present.
     const std::vector<Area>& presented_areas() const { return presented_areas_; }
     bool cursor_shown() const { return cursor_shown_; }
+    bool input_grabbed() const { return input_grabbed_; }
 
 private:
     Script script_;
@@ -32,6 +38,7 @@ private:
     uint64_t presents_ = 0;
     std::vector<Area> presented_areas_;
     bool cursor_shown_ = true;
+    bool input_grabbed_ = false;
 };
 
 }  // namespace glim::display

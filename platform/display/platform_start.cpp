@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "backend.h"
 #include "core/clock.h"
@@ -30,6 +31,8 @@ constexpr unsigned kGraceSeconds = 3;
 void on_signal(int signal) {
     if (termination_signal) _exit(128 + signal);
     termination_signal = signal;
+    // A hack is ended when its window is taken away: what Xlib says about it is no news.
+    silence_x11_errors();
     alarm(kGraceSeconds);
 }
 
@@ -41,12 +44,24 @@ void install_signal_handlers() {
     sigaction(SIGINT, &action, nullptr);
 }
 
+// Midnight (UTC) of the day on which the virtual clock runs, and the time of day it starts
+// at unless told otherwise.
+constexpr int64_t kVirtualDay = 1'699'920'000;
+constexpr int64_t kUsualStartSeconds = 80'000;
+
+bool parse_clock_start(const std::string& text, int64_t& seconds) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    seconds = std::stoll(text);
+    return seconds < 86400;
+}
+
 }  // namespace
 
 PlatformOptions options_from_environment() {
     PlatformOptions options;
     if (const char* display = std::getenv("GLIM_DISPLAY")) options.display = display;
     if (const char* script = std::getenv("GLIM_SCRIPT")) options.script = script;
+    if (const char* start = std::getenv("GLIM_CLOCK_START")) options.clock_start = start;
     return options;
 }
 
@@ -79,7 +94,18 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
         error = "no display backend \"" + setting.backend + "\"";
         return false;
     }
-    if (setting.backend == "headless") core::use_virtual_clock(0);
+    int64_t day_seconds = kUsualStartSeconds;
+    if (!options.clock_start.empty()) {
+        if (setting.backend != "headless") {
+            error = "GLIM_CLOCK_START needs the headless display";
+            return false;
+        }
+        if (!parse_clock_start(options.clock_start, day_seconds)) {
+            error = "GLIM_CLOCK_START must be a time of day in seconds, 0 to 86399";
+            return false;
+        }
+    }
+    if (setting.backend == "headless") core::use_virtual_clock(0, kVirtualDay + day_seconds);
     else core::use_real_clock();
     int width = setting.width, height = setting.height;
     if (!backend->open(width, height, setting.depth, error)) return false;

@@ -12,11 +12,14 @@ namespace glim::display {
 struct PlatformOptions {
     std::string display;  // as GLIM_DISPLAY; empty: sdl when a display is reachable
     std::string script;   // a script file (headless only); empty: none
+    // GLIM_CLOCK_START: the time of day, in seconds after midnight, at which the virtual
+    // clock starts (headless only), so that runs can seed the random generator differently.
+    std::string clock_start;
     // An X window to draw into for its owner (0: the root window), as an xscreensaver hack.
     std::optional<unsigned long> given_window;
 };
 
-// Options from GLIM_DISPLAY and GLIM_SCRIPT.
+// Options from GLIM_DISPLAY, GLIM_SCRIPT and GLIM_CLOCK_START.
 PlatformOptions options_from_environment();
 
 // False with a clear reason in `error` (bad GLIM_DISPLAY, malformed script, no display).

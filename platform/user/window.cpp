@@ -8,6 +8,7 @@
 #include "focus.h"
 #include "message_queue.h"
 #include "painting.h"
+#include "system_modal.h"
 #include "timers.h"
 #include "window.h"
 #include "display/screen.h"
@@ -121,6 +122,7 @@ void forget_window_state(HWND handle) {
     remove_queued_messages(handle);
     kill_window_timers(handle);
     forget_focus_of(handle);
+    forget_system_modal(handle);
 }
 
 void reset_windows_for_test() {

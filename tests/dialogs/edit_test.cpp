@@ -218,3 +218,33 @@ TEST(EditField, ReadOnlyNotesScrollByKeysAndBar) {
     EXPECT_NE(back, paged);
     EXPECT_EQ(session.count(WM_COMMAND, kNotes, EN_CHANGE), 1);  // the one SetDlgItemText
 }
+
+TEST(EditField, AShortTextReplacingALongScrolledOneShowsFromItsStart) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    session.then([&](HWND dialog) {
+        SetFocus(GetDlgItem(dialog, kNameEdit));
+        platform.type("a name far too long for the field to show at once");
+    });
+    session.then([&](HWND dialog) {
+        SendDlgItemMessage(dialog, kNameEdit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        platform.type("W");
+    });
+    session.then([&](HWND dialog) {
+        SetDlgItemText(dialog, kMaskEdit, "W");
+        SetFocus(GetDlgItem(dialog, kRemember));  // no caret in either field
+    });
+    session.then([&](HWND) {});
+    session.then([&](HWND dialog) {
+        RECT typed, set;
+        GetWindowRect(GetDlgItem(dialog, kNameEdit), &typed);
+        GetWindowRect(GetDlgItem(dialog, kMaskEdit), &set);
+        int differing = 0;
+        for (int y = 0; y < typed.bottom - typed.top; ++y)
+            for (int x = 1; x < typed.right - typed.left - 1; ++x)
+                differing += platform.pixel(typed.left + x, typed.top + y) != platform.pixel(set.left + x, set.top + y);
+        EXPECT_EQ(differing, 0);
+        EndDialog(dialog, 0);
+    });
+    session.run("TESTDLG");
+}

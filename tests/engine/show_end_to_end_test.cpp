@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "tests/support/png_reader.h"
 #include "tests/engine/picture_files.h"
@@ -69,6 +70,7 @@ protected:
         options.script = script;
         options.prefix = prefix_;
         options.environment = {"GLIM_LEAK_REPORT=1"};
+        if (!clockStart_.empty()) options.environment.push_back("GLIM_CLOCK_START=" + clockStart_);
         RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), options);
         EXPECT_FALSE(result.timed_out);
         EXPECT_EQ(result.exit_code, 0) << result.err;
@@ -111,6 +113,7 @@ protected:
     }
 
     std::string prefix_;
+    std::string clockStart_;  // GLIM_CLOCK_START of the next runs, when not empty
 };
 
 // The bounding box of everything that is not the background. On a palette display the
@@ -272,6 +275,41 @@ TEST_P(ShowEndToEnd, RandomOrderKeepsOnePictureForTheWholeShow) {
         EXPECT_EQ(capture.at(320, 240), first) << "capture " << i;
     }
     EXPECT_NE(first, Background(ReadCapture(Out("r0.png"))));
+}
+
+// With random order the single-picture modes show a pick from the chosen picture's
+// directory; shows started at other times of day pick other pictures.
+TEST_P(ShowEndToEnd, RandomOrderShowsAPickFromTheDirectoryInModesOneToThree) {
+    const uint32_t colours[] = {0xFF0000, 0x00FF00, 0xFFFF00, 0xFFFFFF, 0x00FFFF};
+    for (int i = 0; i < 5; ++i) {
+        uint32_t colour = colours[i];
+        WriteBmp24(OnC("PICS/P" + std::to_string(i) + ".BMP"), 64, 48, [colour](int, int) { return colour; });
+    }
+    for (int mode = 1; mode <= 3; ++mode) {
+        SCOPED_TRACE(mode);
+        Settings("[" + std::to_string(mode) + ",5,1,2]", "C:\\PICS\\P0.BMP");
+        std::set<uint32_t> shown;
+        for (int start : {0, 1, 2, 3, 4, 5}) {
+            clockStart_ = std::to_string(36000 + start);
+            Show("300 capture " + Out("pick.png") + "\n400 key Space\n10000 end\n");
+            Capture capture = ReadCapture(Out("pick.png"));
+            ASSERT_TRUE(capture.ok());
+            // The picture's colour is the commonest one besides the background and black trails.
+            std::map<uint32_t, int> counts;
+            for (uint32_t p : capture.image.pixels) ++counts[p];
+            counts.erase(Background(capture));
+            counts.erase(0x000000);
+            ASSERT_FALSE(counts.empty());
+            auto most = std::max_element(counts.begin(), counts.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+            auto picked = std::find_if(std::begin(colours), std::end(colours),
+                                       [&](uint32_t c) { return Near(c, most->first); });
+            ASSERT_NE(picked, std::end(colours)) << std::hex << most->first;
+            shown.insert(*picked);
+        }
+        EXPECT_GE(shown.size(), 2u) << "the pick differs from start to start";
+    }
+    clockStart_.clear();
 }
 
 TEST_P(ShowEndToEnd, AKeyEndsAnUnprotectedShowWithoutAMessage) {

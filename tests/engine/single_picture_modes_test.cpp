@@ -1,6 +1,7 @@
 // The three single-picture modes on the headless screen, checked pixel by pixel and by the
 // engine's record after each step.
 #include "engine/presentation.h"
+#include "platform/core/clock.h"
 #include "tests/engine/show_fixture.h"
 
 namespace engine_test {
@@ -76,6 +77,26 @@ TEST_F(SinglePictureModes, TraverseAtSpeedFiveMovesFourPixelsAndWipesBehind) {
     EXPECT_TRUE(AreaIs(0, 0, 84, 60, kBackgroundRgb));
 }
 
+TEST_F(SinglePictureModes, TraverseAtSpeedsOneAndTwoMovesOnEveryFiftiethAndTwentyFifthStep) {
+    struct Case {
+        int speed, period;
+    };
+    for (const Case& c : {Case{1, 50}, Case{2, 25}}) {
+        SCOPED_TRACE(c.speed);
+        Stop();
+        Start(640, 480, 24);
+        Begin(1, c.speed, 100, 60);
+        std::vector<int> moves;
+        int x = gShow.x;
+        for (int step = 1; step <= 2 * c.period + 1; ++step) {
+            Steps(1);
+            if (gShow.x != x) moves.push_back(step), x = gShow.x;
+        }
+        EXPECT_EQ(moves, (std::vector<int>{c.period, 2 * c.period}));
+        EXPECT_EQ(gShow.x, 2) << "one pixel a move";
+    }
+}
+
 TEST_F(SinglePictureModes, TraverseTurnsAtTheRightEdgeAndDropsOneStep) {
     Begin(1, 5, 100, 60);
     Steps(1);
@@ -112,14 +133,56 @@ TEST_F(SinglePictureModes, TraverseClearsAndStartsAtTheTopWhenItReachesTheBottom
 }
 
 TEST_F(SinglePictureModes, BilliardStartsAtTheLeftEdgeAtARandomHeight) {
-    Begin(2, 5, 100, 60);
-    Steps(1);
-    EXPECT_EQ(gShow.started, 1);
-    EXPECT_EQ(gShow.width, 100);
-    EXPECT_EQ(gShow.x, 1);  // drawn at 0, then one pixel on
-    EXPECT_GE(gShow.y + 1, 0);
-    EXPECT_LE(gShow.y + 1, 480 - 60);
-    EXPECT_TRUE(PictureAt(0, gShow.y + 1, 100, 60, 1));
+    // Seeded from the time of day, the first random value r places the picture at
+    // r x (screen height - picture height) / 32768.
+    for (int64_t day : {1'700'000'000, 1'700'012'345, 1'700'054'321}) {
+        SCOPED_TRACE(day);
+        Stop();
+        Start(640, 480, 24);
+        glim::core::use_virtual_clock(platform_->now(), day);
+        srand15(static_cast<unsigned>(TimeOfDaySeconds() & 0xFFFF));
+        int start = rand15() * (480 - 60) / 32768;
+        Begin(2, 5, 100, 60);
+        Steps(1);
+        EXPECT_EQ(gShow.started, 1);
+        EXPECT_EQ(gShow.width, 100);
+        EXPECT_EQ(gShow.x, 1);  // drawn at 0, then one pixel on
+        EXPECT_EQ(gShow.y + 1, start);
+        EXPECT_TRUE(PictureAt(0, start, 100, 60, 1));
+    }
+}
+
+TEST_F(SinglePictureModes, BilliardTrailsTheTwoSidesItMovesAwayFrom) {
+    // From (200, 200) with a 100 x 60 picture: two points on the trail lines, and two on the
+    // leading sides, which keep the picture.
+    struct Point {
+        int x, y;
+    };
+    struct Case {
+        int right, up;
+        Point trail[2], leading[2];
+    };
+    const Case cases[] = {
+        {1, 1, {{200, 230}, {250, 260}}, {{299, 230}, {250, 200}}},  // left side, below
+        {1, 0, {{250, 200}, {200, 230}}, {{299, 230}, {250, 259}}},  // top, left side
+        {0, 1, {{300, 230}, {250, 260}}, {{200, 230}, {250, 200}}},  // right of it, below
+        {0, 0, {{250, 200}, {300, 230}}, {{200, 230}, {250, 259}}},  // top, right of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "right " << c.right << " up " << c.up);
+        Stop();
+        Start(640, 480, 24);
+        Begin(2, 5, 100, 60);
+        Steps(1);
+        gShow.x = 200, gShow.y = 200;
+        gShow.movingRight = int16_t(c.right), gShow.movingUp = int16_t(c.up);
+        Steps(1);
+        for (const Point& p : c.trail) EXPECT_EQ(Pixel(p.x, p.y), 0x000000u) << p.x << "," << p.y;
+        for (const Point& p : c.leading)
+            EXPECT_EQ(Pixel(p.x, p.y), Cells(p.x - 200, p.y - 200)) << p.x << "," << p.y;
+        EXPECT_EQ(gShow.x, c.right ? 201 : 199);
+        EXPECT_EQ(gShow.y, c.up ? 199 : 201);
+    }
 }
 
 TEST_F(SinglePictureModes, BilliardReversesBothDirectionsInACorner) {

@@ -1,21 +1,19 @@
 // The installer's copy and notes steps inside one headless platform, over an owner window
 // that reads and answers every box and dialog that comes up.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <utime.h>
 
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "install_files.h"
 #include "installer/installer.h"
 #include "tests/support/headless.h"
 
 namespace {
+
+using namespace install_test;
 
 struct SeenWindow {
     std::string caption;
@@ -55,25 +53,6 @@ protected:
     }
 
     std::string Host(const std::string& onDriveC) const { return platform_.prefix() + "/drive_c/" + onDriveC; }
-    static void Write(const std::string& path, const std::string& bytes, time_t modified = 0) {
-        std::ofstream(path, std::ios::binary) << bytes;
-        if (modified) {
-            struct utimbuf times = {modified, modified};
-            utime(path.c_str(), &times);
-        }
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    static struct stat Stat(const std::string& path) {
-        struct stat info {};
-        stat(path.c_str(), &info);
-        return info;
-    }
-
     static LRESULT OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_TIMER && current) current->Answer();
         if (message == WM_PAINT) {  // as the backdrop does, whether erased or not
@@ -119,15 +98,6 @@ protected:
 };
 InstallerTest* InstallerTest::current = nullptr;
 
-// 2021-06-15 10:20:30 local time: even seconds, as DOS keeps them.
-time_t SourceTime() {
-    struct tm local = {};
-    local.tm_year = 121, local.tm_mon = 5, local.tm_mday = 15;
-    local.tm_hour = 10, local.tm_min = 20, local.tm_sec = 30;
-    local.tm_isdst = -1;
-    return mktime(&local);
-}
-
 std::string Pattern(size_t size) {
     std::string bytes(size, 0);
     for (size_t i = 0; i < size; ++i) bytes[i] = char((i * 131 + i / 251) & 0xFF);
@@ -161,11 +131,11 @@ TEST_F(InstallerTest, CopiesAreExactWithTheSourcesTimeWhateverTheSize) {
                         size_t(100000)}) {
         SCOPED_TRACE(size);
         std::string bytes = Pattern(size);
-        Write(Host("SOURCE/glimview.scr"), bytes, SourceTime());
+        WriteSource(Host("SOURCE/glimview.scr"), bytes);
         Write(Host("WINDOWS/glimview.scr"), std::string(size + 5000, 'o'));  // an older, longer copy
         EXPECT_EQ(CopyInstallFile(kSaverFile, "C:\\WINDOWS\\glimview.scr", owner_), 1);
         EXPECT_EQ(Read(Host("WINDOWS/glimview.scr")), bytes);
-        EXPECT_EQ(Stat(Host("WINDOWS/glimview.scr")).st_mtime, SourceTime());
+        EXPECT_EQ(ModifiedTime(Host("WINDOWS/glimview.scr")), SourceTime());
         // The progress line was drawn over again in its green background, then given back
         // to the window to repaint.
         EXPECT_GT(ProgressPixels(0x00FF00), 200);

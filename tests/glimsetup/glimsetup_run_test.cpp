@@ -1,23 +1,25 @@
 // The real glimsetup, headless under scripts, started in a folder that holds what it
 // installs, as a user starts it in dist/.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <utime.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "install_files.h"
 #include "tests/support/headless.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/x_server.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace install_test;
 using glim::testing::RunResult;
 
 class GlimsetupTest : public ::testing::Test {
@@ -61,9 +63,7 @@ protected:
         if (!withSaver) fs::remove(Source("glimview.scr"));
         if (!withNotes) fs::remove(Source("dirig.txt"));
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
-            if (!fs::exists(Source(name))) continue;
-            struct utimbuf times = {SourceTime(), SourceTime()};
-            utime(Source(name).c_str(), &times);
+            if (fs::exists(Source(name))) WriteSource(Source(name), Read(Source(name)));
         }
     }
 
@@ -83,28 +83,6 @@ protected:
         return Run(script, glim::testing::build_path("glimsetup"), source_);
     }
 
-    static void Write(const std::string& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
-    static time_t ModifiedTime(const std::string& path) {
-        struct stat info {};
-        stat(path.c_str(), &info);
-        return info.st_mtime;
-    }
-    // 2022-03-04 05:06:08 local time: even seconds, as DOS keeps them.
-    static time_t SourceTime() {
-        struct tm local = {};
-        local.tm_year = 122, local.tm_mon = 2, local.tm_mday = 4;
-        local.tm_hour = 5, local.tm_min = 6, local.tm_sec = 8;
-        local.tm_isdst = -1;
-        return mktime(&local);
-    }
     void ExpectInstalled() const {
         for (const char* name : {"glimview.scr", "glimhelp.hlp"}) {
             SCOPED_TRACE(name);
@@ -151,7 +129,7 @@ Box FrontDialog(const glim::testing::Image& image) {
 }
 
 // A dialog face in the middle of the screen, on the backdrop's gradient: blue alone, from
-// 255 at the top of the client area down in steps of 4, seen at the right edge.
+// 255 at the top of the client area down in steps of 4, seen near its right edge.
 void ExpectDialogOnBackdrop(const std::string& path) {
     glim::testing::Image image;
     ASSERT_TRUE(glim::testing::read_png(path, image)) << path;
@@ -160,7 +138,8 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     EXPECT_NEAR(dialog.left + dialog.right, image.width, 8);
     EXPECT_NEAR(dialog.top + dialog.bottom, image.height, 8);
 
-    const int x = image.width - 40;
+    const Box client = BoundsOf(image, OnBackdrop);
+    const int x = client.right - 8;
     std::vector<int> blues;
     for (int y = 0; y < image.height; ++y) {
         uint32_t p = image.pixels[y * image.width + x];
@@ -177,7 +156,6 @@ void ExpectDialogOnBackdrop(const std::string& path) {
     // Above the dialog, the white title and its black shadow on the gradient: each black
     // pixel is the copy of a white one 2 pixels to the left and 1 up.
     int white = 0, black = 0, shadowed = 0;
-    Box client = BoundsOf(image, OnBackdrop);
     for (int y = client.top + 1; y < dialog.top - 8; ++y) {  // clear of the dialog's frame
         for (int x = client.left + 2; x < client.left + client.width() / 2; ++x) {
             uint32_t p = image.pixels[y * image.width + x];
@@ -248,9 +226,10 @@ TEST_F(GlimsetupTest, APathThatDoesNotExistKeepsTheDialogOpenForInstallAndUninst
 
 TEST_F(GlimsetupTest, ExitEndsAtOnceWhateverThePath) {
     PutSources(false);
-    for (const char* exit : {"Escape", "Alt+E"}) {
+    // The Close command of the system menu reaches the dialog as Exit too.
+    for (const char* exit : {"key Escape", "key Alt+E", "syscommand 0xF060"}) {
         SCOPED_TRACE(exit);
-        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 key ") + exit + "\n4000 end\n");
+        RunResult result = RunSetup(std::string("300 text C:\\NOWHERE\n400 ") + exit + "\n4000 end\n");
         EXPECT_EQ(result.exit_code, 0) << result.err;
         ExpectNothingInstalled();
     }
@@ -292,6 +271,59 @@ TEST_F(GlimsetupTest, UninstallOfNothingSaysNothing) {
     RunResult result = RunSetup("300 key Alt+U\n4000 end\n");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_FALSE(fs::exists(Windows("CONTROL.INI")));
+}
+
+// The user's way in a real SDL window under Xvfb: Enter installs from dist/, the notes come
+// up over the backdrop, Enter closes them.
+TEST_F(GlimsetupTest, InARealWindowEnterInstallsAndTheNotesFollow) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty() ||
+        glim::testing::find_on_path("import").empty())
+        GTEST_SKIP() << "Xvfb, xdotool or ImageMagick is not installed";
+    glim::testing::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    PutSources(true);
+    const std::string screenshot = Capture("real_window_notes.png");
+    fs::remove(screenshot);
+    const std::string send = "xdotool search --name '^Glimmerframes$' windowfocus --sync key Return\n";
+    std::string script =
+        "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimsetup") + "' & setup=$!\n"
+        "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
+        // Enter again each second until the copies are there, in case the dialog was not
+        // up yet when the first one came.
+        "for i in $(seq 20); do\n" + send +
+        "  for j in $(seq 10); do [ -f '" + Windows("glimhelp.hlp") + "' ] && break 2; sleep 0.1; done\n"
+        "done\n"
+        "sleep 1\nimport -window root '" + screenshot + "'\n" + send +
+        "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunOptions options;
+    options.prefix = prefix_;
+    options.working_dir = source_;
+    options.arguments = {"-c", script};
+    options.environment = glim::testing::leak_checked_sdl_environment();
+    options.environment.push_back("WAYLAND_DISPLAY=");
+    options.environment.push_back("DISPLAY=" + server.display());
+    options.timeout_seconds = 90;
+    RunResult result = glim::testing::run_program("/bin/bash", options);
+    EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("setup exit 0"), std::string::npos) << result.out << result.err;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    ExpectInstalled();
+    ExpectDialogOnBackdrop(screenshot);
+}
+
+// Another copy holds the prefix: this one has no window class of its own and ends at once.
+TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
+    PutSources(false);
+    fs::create_directories(prefix_ + "/run");
+    int lock = open((prefix_ + "/run/GLIMSETUP.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX), 0);
+    RunResult result = RunSetup("300 key Return\n4000 end\n");
+    close(lock);
+    EXPECT_EQ(result.exit_code, 1) << result.err;
+    ExpectNothingInstalled();
 }
 
 }  // namespace

@@ -142,6 +142,33 @@ TEST_F(FileListTest, RandomPicksNeverRepeatTheLastOne) {
     EXPECT_EQ(firstPicks.size(), 3u) << "the first pick may fall on any entry, the first included";
 }
 
+// Each pick scales a 15-bit random value to the count, k = r x n / 32768, drawing again
+// while k is the last pick.
+TEST_F(FileListTest, RandomPickScalesTheRandomValueToTheCount) {
+    Files({"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"});
+    std::vector<std::string> order = Enumerate("*.bmp");
+    gSettings.fileType = 1;
+    gSettings.random = 1;
+    for (unsigned seed : {3u, 99u, 4242u}) {
+        SCOPED_TRACE(seed);
+        srand15(seed);
+        std::vector<int> values(200);
+        for (int& r : values) r = rand15();
+        srand15(seed);
+        gFileList = PictureFileList{};
+        OpenOn("a.bmp", "*.bmp");
+        size_t used = 0;
+        int last = -1;
+        for (int i = 0; i < 20; ++i) {
+            int k;
+            do k = values[used++] * 5 / 32768;
+            while (k == last);
+            last = k;
+            ASSERT_EQ(Next(), order[k]) << "pick " << i;
+        }
+    }
+}
+
 TEST_F(FileListTest, SequencedModeRemembersOnlyEverySecondPickFromTheThird) {
     Files({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
     std::vector<std::string> order = Enumerate("*.bmp");

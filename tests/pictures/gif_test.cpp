@@ -129,6 +129,17 @@ TEST_F(GifTest, RowsArePaddedToFourBytesAndStoredBottomUp) {
     EXPECT_EQ(Bytes(gPicture.bits + 16, gPicture.bits + 21), (Bytes{0, 1, 2, 3, 0}));
     EXPECT_EQ(Bytes(gPicture.bits, gPicture.bits + 5), (Bytes{2, 3, 0, 1, 2}));
     ReleasePicture(&gPicture);
+
+    // The widest picture: rows of 32768 bytes.
+    for (bool interlaced : {false, true}) {
+        GifRecipe widest = PlainRecipe(32767, 2);
+        widest.interlaced = interlaced;
+        ASSERT_EQ(Load(make_gif(widest)), 1);
+        EXPECT_EQ(GlobalSize(gPicture.block), 32768u * 2 + 1064);
+        EXPECT_EQ(Pixel(32766, 0), 32766 % 4);
+        EXPECT_EQ(Pixel(32766, 1), (32767 + 32766) % 4);
+        ReleasePicture(&gPicture);
+    }
 }
 
 TEST_F(GifTest, FullTableKeepsDecodingAtTwelveBits) {

@@ -121,6 +121,17 @@ TEST_F(PresentationTest, PicturesOnePixelWideOrHighStillShow) {
     }
 }
 
+// The platform may refuse the picture (here a declared size past what bitmaps hold): the
+// picture's block is released all the same and the failure is state 2.
+TEST_F(PresentationTest, PictureIsReleasedWhenItsBitmapCannotBeMade) {
+    Screen(640, 480, 24);
+    LoadFile(BmpRecipe{.width = 16000, .height = 16000, .compression = BI_RLE8, .pixels = {0, 1}});
+    EXPECT_EQ(MakeScreenBitmap(0, 100, 100, memoryDC_, windowDC_), 0);
+    EXPECT_EQ(ErrorState, kErrorCreateFailed);
+    EXPECT_EQ(gPicture.block, 0);
+    for (const auto& object : live()) EXPECT_NE(object.kind, glim::core::Kind::GlobalBlock) << object.label;
+}
+
 TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {
     Screen(640, 480, 8);
     Bytes file = MakeBmp(BmpRecipe{.bitCount = 8});

@@ -117,6 +117,7 @@ TEST(SetupDialog, AMissingFileIsRefusedWithAMessageAndTheDialogStays) {
     });
     run.then([&](HWND dialog) {
         EXPECT_EQ(dialog, run.setupDialog);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, kSetupFileName));  // ready for another name
         run.platform.key(VK_ESCAPE);
     });
     run.run();

@@ -120,6 +120,8 @@ void keep_caret_visible(HWND window, EditState& s) {
     int width = area.right - area.left;
     std::string shown = shown_text(window, s);
     s.first_visible = std::clamp(s.first_visible, 0, (int)shown.size());
+    // A text that fits again (a long one replaced by a short one) shows from its start.
+    if (paint::text_width(s.font, shown) <= width - 1) s.first_visible = 0;
     if (s.caret < s.first_visible) s.first_visible = s.caret;
     while (s.first_visible < s.caret &&
            paint::text_width(s.font, shown.substr(s.first_visible, s.caret - s.first_visible)) > width - 1)

@@ -1,0 +1,72 @@
+// A protected show in a real SDL window under Xvfb: it holds the keyboard and the pointer,
+// a close request raises the prompt instead of ending it, and the password typed through
+// XTEST ends it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "password/password_storage.h"
+#include "shell/settings.h"
+#include "tests/support/headless.h"
+#include "tests/support/temp_prefix.h"
+#include "tests/support/x_server.h"
+
+namespace {
+
+TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    std::string probe = glim::testing::build_path("x_input_probe");
+    ASSERT_TRUE(std::filesystem::exists(probe)) << "x_input_probe was not built";
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+
+    std::string prefix = glim::testing::use_fresh_prefix("password-x");
+    ASSERT_FALSE(prefix.empty());
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
+                               prefix + "/drive_c/PICS/SUNSET.BMP");
+    WritePrivateProfileString(kSettingsSection, "Bmp", "C:\\PICS\\SUNSET.BMP", kSettingsFile);
+    WritePrivateProfileString(kSettingsSection, "Vals", "[3,1,1,1]", kSettingsFile);
+    ASSERT_EQ(WriteStoredPassword("Open Sesame"), 1);
+
+    // Each stage echoes what it saw; the show must outlive the close request and the wrong
+    // password, and end with 0 on the right one.
+    std::string script =
+        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl:320x240 GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimview") + "' & saver=$!\n"
+        "id=$(timeout 15 xdotool search --sync --name '^Glimmerframes$' | head -1)\n"
+        "[ -n \"$id\" ] || exit 3\n"
+        "xdotool windowfocus --sync $id; sleep 1\n"
+        "echo \"grabs: $('" + probe + "' grab)\"\n"
+        "'" + probe + "' close $id || exit 5; sleep 1\n"
+        "kill -0 $saver 2>/dev/null && echo 'alive after close'\n"
+        "xdotool type --delay 30 'open sesam'; xdotool key Return; sleep 1\n"
+        "kill -0 $saver 2>/dev/null && echo 'alive after a wrong password'\n"
+        "xdotool key Return; sleep 0.5; xdotool key a; sleep 1\n"
+        "xdotool type --delay 30 'OPEN SESAME'; xdotool key Return\n"
+        "for i in $(seq 50); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done\n"
+        "kill -0 $saver 2>/dev/null && { kill $saver; echo 'still running'; }\n"
+        "wait $saver; echo \"saver exit $?\"\n";
+    glim::testing::RunOptions options;
+    options.prefix = prefix;
+    options.arguments = {"-c", script};
+    options.environment = glim::testing::leak_checked_sdl_environment();
+    options.environment.push_back("WAYLAND_DISPLAY=");
+    options.environment.push_back("DISPLAY=" + server.display());
+    options.timeout_seconds = 60;
+    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    const std::string& out = result.out;
+    EXPECT_EQ(result.exit_code, 0) << out << result.err;
+    // Another client can take neither the keyboard nor the pointer (1: AlreadyGrabbed).
+    EXPECT_NE(out.find("grabs: keyboard 1 pointer 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("alive after close"), std::string::npos) << out << result.err;
+    EXPECT_NE(out.find("alive after a wrong password"), std::string::npos) << out;
+    EXPECT_NE(out.find("saver exit 0"), std::string::npos) << out << result.err;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    glim::testing::remove_prefix(prefix);
+}
+
+}  // namespace
