@@ -31,6 +31,8 @@ constexpr unsigned kGraceSeconds = 3;
 void on_signal(int signal) {
     if (termination_signal) _exit(128 + signal);
     termination_signal = signal;
+    // A hack is ended when its window is taken away: what Xlib says about it is no news.
+    silence_x11_errors();
     alarm(kGraceSeconds);
 }
 

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include <cstring>
+
 namespace glim::display {
 
 Screen& Screen::instance() {
@@ -86,8 +88,8 @@ void Screen::to_rgb(const Area& area, uint32_t* out, size_t stride) const {
         uint32_t* dest = out + static_cast<size_t>(y - area.top) * stride;
         const uint8_t* row = frame_.row(y);
         if (frame_.depth == 24) {
-            const uint32_t* source = reinterpret_cast<const uint32_t*>(row) + area.left;
-            for (int x = 0; x < area.width(); ++x) dest[x] = source[x] & 0xFFFFFF;
+            // 24-bit pixels are stored as 0x00RRGGBB already.
+            std::memcpy(dest, reinterpret_cast<const uint32_t*>(row) + area.left, static_cast<size_t>(area.width()) * 4);
         } else if (frame_.depth == 8) {
             for (int x = area.left; x < area.right; ++x) *dest++ = lookup[row[x]];
         } else {

@@ -16,6 +16,7 @@ namespace {
 std::atomic<unsigned long> watched_window{0};
 std::atomic<bool> window_gone{false};
 std::atomic<bool> error_reported{false};
+std::atomic<bool> errors_silenced{false};
 
 int on_x_error(Display*, XErrorEvent* event) {
     unsigned long window = watched_window.load();
@@ -25,7 +26,7 @@ int on_x_error(Display*, XErrorEvent* event) {
         return 0;
     }
     // No Xlib call in here: the connection may be in the middle of a request.
-    if (!error_reported.exchange(true)) {
+    if (!errors_silenced && !window_gone && !error_reported.exchange(true)) {
         std::fprintf(stderr, "%s: X error %d on request %d.%d (later ones not shown)\n",
                      program_invocation_short_name, event->error_code, event->request_code,
                      event->minor_code);
@@ -55,6 +56,8 @@ void watch_x11_window(unsigned long window) {
     watched_window = window;
     window_gone = false;
 }
+
+void silence_x11_errors() { errors_silenced = true; }
 
 bool x11_window_gone() { return window_gone.load(); }
 void note_x11_window_gone() { window_gone = true; }

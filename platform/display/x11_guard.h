@@ -11,6 +11,10 @@ namespace glim::display {
 // message and status 1, without running destructors that would touch the display.
 void install_x11_handlers();
 
+// Once the run ends (a signal, the backend closing), errors about what the window's owner
+// has already destroyed are expected and no longer reported.
+void silence_x11_errors();
+
 // The window we draw into when another program owns it (0: none).
 void watch_x11_window(unsigned long window);
 // True once the watched window is known to be gone.

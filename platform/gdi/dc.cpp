@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/memory_short.h"
 #include "display/screen.h"
 #include "gdi/colour.h"
 #include "gdi/objects.h"
@@ -185,7 +186,7 @@ int ReleaseDC(HWND window, HDC dc) {
 
 HDC CreateCompatibleDC(HDC dc) {
     if (dc && !lookup_dc(dc, "CreateCompatibleDC")) return 0;
-    return make_dc(true, 0, false);
+    return glim::core::failing_when_memory_is_short<HDC>(0, [] { return make_dc(true, 0, false); });
 }
 
 BOOL DeleteDC(HDC dc) {

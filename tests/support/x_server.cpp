@@ -50,6 +50,13 @@ Xvfb::Xvfb(const std::string& binary, const std::string& screen) {
     if (!number.empty()) display_ = ":" + number;
 }
 
+void Xvfb::kill_now() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 Xvfb::~Xvfb() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);

@@ -19,6 +19,8 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
     // ":N" once the server accepts clients; empty when it did not start.
     const std::string& display() const { return display_; }
+    // Kills the server at once, as a crash would; the object is then stopped.
+    void kill_now();
 
 private:
     pid_t pid_ = -1;

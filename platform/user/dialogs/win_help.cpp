@@ -1,10 +1,11 @@
 // The WinHelp stand-in. The help file is found like a DOS path (a bare name in the current
-// directory, then in the Windows directory); when it is text it is shown in a read-only
+// directory, then in the Windows directory, then where the program was installed); when it is text it is shown in a read-only
 // multi-line field of a top-level window placed where "M_WindowPosition" of WIN.INI says.
 // Help of Windows 3.1 ran as a program of its own, so its window does not count among the
 // calling program's objects. Anything but text shows nothing.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,19 @@ bool is_bare_name(const char* name) {
     return true;
 }
 
+// Where an installed program keeps its help: share/glimmerframes beside its bin directory,
+// as a path through drive Z:, the host's root.
+std::string installed_help_path(const char* name) {
+    std::error_code failed;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return {};
+    std::filesystem::path help = program.parent_path().parent_path() / "share" / "glimmerframes" / name;
+    if (!std::filesystem::is_regular_file(help, failed)) return {};
+    std::string path = "Z:" + help.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 HFILE open_help_file(const char* name) {
     HFILE file = _lopen(name, OF_READ | OF_SHARE_DENY_NONE);
     if (file != HFILE_ERROR || !is_bare_name(name)) return file;
@@ -40,7 +54,10 @@ HFILE open_help_file(const char* name) {
     UINT length = GetWindowsDirectory(directory, sizeof directory);
     if (length == 0 || length >= sizeof directory) return HFILE_ERROR;
     std::string path = std::string(directory) + "\\" + name;
-    return _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    file = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+    if (file != HFILE_ERROR) return file;
+    path = installed_help_path(name);
+    return path.empty() ? HFILE_ERROR : _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
 }
 
 // The whole file, or false when it cannot be read or is too large to be a help text.

@@ -1,0 +1,142 @@
+// glimview as xscreensaver's only hack, with xscreensaver started as an unprivileged user:
+// activating the saver shows the configured picture, and a key ends the hack at once.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "desktop_show.h"
+#include "tests/support/headless.h"
+#include "tests/support/x_server.h"
+
+namespace desktop_test {
+namespace {
+
+using namespace glim::testing;
+
+// The processes running `binary` for `prefix` (other tests run it too) that have not ended
+// (a zombie has ended).
+std::vector<pid_t> RunningCopies(const std::string& binary, const std::string& prefix) {
+    const std::string wanted = "GLIM_PREFIX=" + prefix;
+    std::vector<pid_t> found;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", failed);
+        if (failed || exe != binary) continue;
+        std::ifstream environ(entry.path() / "environ");
+        bool ours = false;
+        for (std::string setting; std::getline(environ, setting, '\0');) ours = ours || setting == wanted;
+        if (!ours) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        size_t end = text.rfind(')');
+        if (end != std::string::npos && end + 2 < text.size() && text[end + 2] != 'Z')
+            found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return found;
+}
+
+TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
+    std::string xvfb = find_on_path("Xvfb"), daemon = find_on_path("xscreensaver"),
+                command = find_on_path("xscreensaver-command"), xdotool = find_on_path("xdotool");
+    if (xvfb.empty() || daemon.empty() || command.empty() || xdotool.empty())
+        GTEST_SKIP() << "needs Xvfb, xscreensaver and xdotool (tools/install-deps.sh installs them)";
+    // xscreensaver will not run as root: root runs it as nobody.
+    std::vector<std::string> as_user;
+    const passwd* nobody = getpwnam("nobody");
+    if (geteuid() == 0) {
+        ASSERT_NE(nobody, nullptr) << "no unprivileged user to run xscreensaver";
+        as_user = {"--reuid=" + std::to_string(nobody->pw_uid), "--regid=" + std::to_string(nobody->pw_gid),
+                   "--clear-groups"};
+        ASSERT_FALSE(find_on_path("setpriv").empty()) << "setpriv is missing";
+    }
+    Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+
+    std::string home = make_temp_dir("xscreensaver");
+    std::string glimview = std::filesystem::canonical(build_path("glimview")).string();
+    WriteShow(home + "/prefix", 3);
+    std::ofstream(home + "/.xscreensaver") << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\n"
+                                              "splash: False\ntimeout: 0:30:00\n"
+                                              "programs: \"Glimmerframes\" " << glimview << " --root \\n\n";
+    if (!as_user.empty()) {
+        chmod(home.c_str(), 0755);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
+            ASSERT_EQ(lchown(entry.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    auto as_unprivileged = [&](const std::string& binary, std::vector<std::string> arguments, RunOptions options) {
+        options.display = "sdl";
+        options.prefix = home + "/prefix";
+        options.working_dir = home;
+        options.environment = {"DISPLAY=" + server.display(), "HOME=" + home, "WAYLAND_DISPLAY=",
+                               "XSCREENSAVER_WINDOW="};
+        if (as_user.empty()) {
+            options.arguments = std::move(arguments);
+            return run_program(binary, options);
+        }
+        options.arguments = as_user;
+        options.arguments.push_back(binary);
+        options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+        return run_program(find_on_path("setpriv"), options);
+    };
+    RunOptions daemon_run;
+    daemon_run.timeout_seconds = 120;
+    daemon_run.terminate_when_file = home + "/stop";
+    RunResult daemon_result;
+    std::thread running([&] { daemon_result = as_unprivileged(daemon, {"-no-splash"}, daemon_run); });
+    RunOptions quick;
+    quick.timeout_seconds = 10;
+    bool started = WaitFor([&] { return as_unprivileged(command, {"-version"}, quick).exit_code == 0; });
+
+    Display* display = XOpenDisplay(server.display().c_str());
+    ASSERT_NE(display, nullptr);
+    Window root = DefaultRootWindow(display);
+    constexpr int kRuns = 3;
+    int shown = 0, ended = 0;
+    for (int run = 0; started && run < kRuns; ++run) {
+        RunResult activated = as_unprivileged(command, {"-activate"}, quick);
+        EXPECT_EQ(activated.exit_code, 0) << activated.err;
+        // The picture, centred at its own size on 640 x 480, on the background.
+        bool picture = WaitFor([&] {
+            return PixelOf(display, root, 2, 2) == kBackground && PixelOf(display, root, 220 + 8, 190 + 8) == Cells(8, 8);
+        });
+        int wrong = 0;
+        for (int y = 8; picture && y < 100; y += 16)
+            for (int x = 8; x < 200; x += 16)
+                if (PixelOf(display, root, 220 + x, 190 + y) != Cells(x, y)) ++wrong;
+        if (picture && wrong == 0) ++shown;
+        // xscreensaver ignores input for a moment after it blanks, so that the activating key
+        // press cannot end the saver at once: the show runs a while first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        std::vector<pid_t> hacks = RunningCopies(glimview, home + "/prefix");
+        EXPECT_EQ(hacks.size(), 1u) << "run " << run;
+        RunOptions key = quick;
+        key.arguments = {"key", "space"};
+        key.environment = {"DISPLAY=" + server.display()};
+        EXPECT_EQ(run_program(xdotool, key).exit_code, 0);
+        auto pressed = std::chrono::steady_clock::now();
+        bool gone = WaitFor([&] { return RunningCopies(glimview, home + "/prefix").empty(); }, 5);
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count();
+        if (gone && ms < 1000) ++ended;
+        else ADD_FAILURE() << "run " << run << ": the hack still ran " << ms << " ms after the key";
+    }
+    XCloseDisplay(display);
+    std::ofstream(home + "/stop") << "";
+    running.join();
+
+    EXPECT_TRUE(started) << "xscreensaver did not start: " << daemon_result.err;
+    EXPECT_EQ(shown, kRuns) << daemon_result.err;
+    EXPECT_EQ(ended, kRuns);
+    if (!HasFailure()) remove_tree(home);
+}
+
+}  // namespace
+}  // namespace desktop_test
