@@ -175,8 +175,10 @@ bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
     g.width = static_cast<int>(width);
     g.height = static_cast<int>(height);
     uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
-    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels)
+    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels) {
+        g.too_large = true;
         return false;
+    }
     g.stride = static_cast<size_t>(stride);
     return true;
 }
