@@ -59,10 +59,13 @@ void PlaceInTile() {
     s.y = s.tileIndex < 3 ? 0 : static_cast<int16_t>(gShell.screenHeight / 2);
 }
 
+// What a mode's showing of the waiting picture came to.
+enum ShowResult { kShowFailed, kShown, kStillRevealing };
+
 // The shape every timed mode shares: fetch when a picture is needed, show it when the
-// interval has passed (the first one at once), and start the interval again. `show`
-// returns 1 when the picture is shown and the interval may start.
-void TimedStep(StepContext* step, void (*place)(), int16_t (*show)(StepContext*)) {
+// interval has passed (the first one at once), and start the interval again once it
+// stands on the screen.
+void TimedStep(StepContext* step, void (*place)(), ShowResult (*show)(StepContext*)) {
     ShowState& s = gShow;
     if (s.needPicture) {
         if (!FetchNextPicture(step->window)) return;
@@ -71,10 +74,13 @@ void TimedStep(StepContext* step, void (*place)(), int16_t (*show)(StepContext*)
         s.pending = 1;
     }
     if (s.pending && (!s.started || IntervalPassed())) {
-        if (!show(step)) return;
-        StartIntervalTimer(step->window);
-        s.needPicture = 1;
-        s.pending = 0;
+        ShowResult result = show(step);
+        if (result == kShowFailed) return;
+        if (result == kShown) {
+            StartIntervalTimer(step->window);
+            s.needPicture = 1;
+            s.pending = 0;
+        }
     }
     if (!s.started) s.started = 1;
 }
@@ -83,19 +89,19 @@ int16_t MakeSlotZero(StepContext* step) {
     return MakeScreenBitmap(0, gShow.width, gShow.height, step->memoryDC, step->windowDC);
 }
 
-int16_t ShowSlide(StepContext* step) {
+ShowResult ShowSlide(StepContext* step) {
     ShowState& s = gShow;
-    if (!MakeSlotZero(step)) return 0;
+    if (!MakeSlotZero(step)) return kShowFailed;
     HGDIOBJ former = SelectObject(step->memoryDC, gPresentation.screenBitmaps[0]);
     ClearScreenNow(step->window);
     BitBlt(step->windowDC, s.x, s.y, s.width, s.height, step->memoryDC, 0, 0, SRCCOPY);
     if (former) SelectObject(step->memoryDC, former);
-    return 1;
+    return kShown;
 }
 
-int16_t ShowTile(StepContext* step) {
+ShowResult ShowTile(StepContext* step) {
     ShowState& s = gShow;
-    if (!MakeSlotZero(step)) return 0;
+    if (!MakeSlotZero(step)) return kShowFailed;
     HGDIOBJ former = SelectObject(step->memoryDC, gPresentation.screenBitmaps[0]);
     const int16_t tileWidth = static_cast<int16_t>(gShell.screenWidth / 3);
     const int16_t tileHeight = static_cast<int16_t>(gShell.screenHeight / 2);
@@ -110,7 +116,7 @@ int16_t ShowTile(StepContext* step) {
     BitBlt(step->windowDC, s.x, s.y, s.width, s.height, step->memoryDC, 0, 0, SRCCOPY);
     if (former) SelectObject(step->memoryDC, former);
     s.tileIndex = Add(s.tileIndex, 1);
-    return 1;
+    return kShown;
 }
 
 // One step of the reveal: the picture drawn through four ellipses centred on its corners,
@@ -159,18 +165,17 @@ int16_t RevealStep(StepContext* step) {
     return done;
 }
 
-// 1 once the picture stands whole on the screen; until then the reveal goes on step by step.
-int16_t ShowImploding(StepContext* step) {
+ShowResult ShowImploding(StepContext* step) {
     ShowState& s = gShow;
     if (s.implosionPhase == 0) {
-        if (!MakeSlotZero(step)) return 0;
+        if (!MakeSlotZero(step)) return kShowFailed;
         ClearScreenNow(step->window);
         s.implosionPhase = 1;
     }
-    if (!RevealStep(step)) return 0;
+    if (!RevealStep(step)) return kStillRevealing;
     CopySlot(step, 0, s.x, s.y, s.width, s.height);
     s.implosionPhase = 0;
-    return 1;
+    return kShown;
 }
 
 }  // namespace

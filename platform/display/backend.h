@@ -30,6 +30,10 @@ public:
     // Lets time pass until `deadline_ms` on the platform clock, returning early when input
     // (or a scripted event) arrives.
     virtual void wait_until(uint32_t deadline_ms) = 0;
+    // The bounding box of the program's visible top-level windows, before each present
+    // (empty when none is visible). A backend with a window of its own on a desktop may show
+    // just that part (see desktop_view.h); by default nothing changes.
+    virtual void follow_windows(const Area& covered) {}
     // Where the real pointer stands over the display, when the backend can tell.
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.

@@ -52,8 +52,19 @@ void run_program(int argc, char** argv, const ModuleResources& resources, WinMai
     std::string error;
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     PlatformOptions options = options_from_environment();
-    if (!take_window_arguments(arguments, std::getenv("XSCREENSAVER_WINDOW"), options.given_window, error) ||
-        !start_platform(options, error)) {
+    if (!take_window_arguments(arguments, std::getenv("XSCREENSAVER_WINDOW"), options.given_window, error)) {
+        std::fprintf(stderr, "%s: %s\n", name, error.c_str());
+        std::exit(2);
+    }
+    // Under xscreensaver each screen has its own window and its own copy of the show.
+    bool second = !options.given_window && another_copy_running(resources.moduleName);
+    // A second copy only ends: it is found before any display opens, so that no window of its
+    // flashes up, and runs on a screen in memory.
+    if (second) {
+        options.display = "headless:640x480x24";
+        options.script.clear();
+    }
+    if (!start_platform(options, error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         std::exit(2);
     }
@@ -64,8 +75,6 @@ void run_program(int argc, char** argv, const ModuleResources& resources, WinMai
         if (!command_line.empty()) command_line += ' ';
         command_line += argument;
     }
-    // Under xscreensaver each screen has its own window and its own copy of the show.
-    bool second = !options.given_window && another_copy_running(resources.moduleName);
     HINSTANCE previous = second ? instance : 0;
     int result = entry(instance, previous, command_line.data(), SW_SHOWNORMAL);
     std::fflush(stdout);

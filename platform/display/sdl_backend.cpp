@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "desktop_view.h"
 #include "screen.h"
 #include "sdl_events.h"
 #include "sdl_window_surface.h"
@@ -60,14 +61,36 @@ public:
         int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
         SDL_GetGlobalMouseState(&global_x, &global_y);
         SDL_GetWindowPosition(window_, &window_x, &window_y);
-        x = global_x - window_x;
-        y = global_y - window_y;
+        x = global_x - window_x + view_.left;
+        y = global_y - window_y + view_.top;
         return true;
+    }
+
+    void follow_windows(const Area& covered) override {
+        if (!follows_windows_) return;
+        Area wanted = desktop_view(covered, width_, height_);
+        if (shown_ && wanted == view_) return;
+        bool whole = wanted == Area{0, 0, width_, height_};
+        SDL_SetWindowBordered(window_, whole ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowSize(window_, wanted.width(), wanted.height());
+        SDL_SetWindowPosition(window_, bounds_.x + wanted.left, bounds_.y + wanted.top);
+        view_ = wanted;
+        view_changed_ = true;
+        if (!shown_) {
+            SDL_ShowWindow(window_);
+            SDL_RaiseWindow(window_);
+            shown_ = true;
+        }
     }
 
     void present(const Screen& screen, const std::vector<Area>& areas) override {
         if (screen.width() != width_ || screen.height() != height_) return;
-        surface_.present(screen, areas);
+        if (view_changed_) {
+            view_changed_ = false;
+            surface_.present(screen, {view_}, view_);
+            return;
+        }
+        surface_.present(screen, areas, view_);
     }
 
     void poll(std::vector<InputEvent>& events) override {
@@ -128,24 +151,26 @@ private:
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
         if (width <= 0 || height <= 0) {
             // Borderless at the primary display's bounds: a full-screen-desktop window would
-            // keep its requested size on an X server without a window manager.
-            SDL_Rect bounds;
-            if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+            // keep its requested size on an X server without a window manager. It shows once
+            // there is something to show, and then follows the program's windows.
+            if (SDL_GetDisplayBounds(0, &bounds_) != 0) {
                 error = std::string("SDL cannot tell the display size: ") + SDL_GetError();
                 return false;
             }
-            x = bounds.x;
-            y = bounds.y;
-            width = bounds.w;
-            height = bounds.h;
-            flags |= SDL_WINDOW_BORDERLESS;
+            x = bounds_.x;
+            y = bounds_.y;
+            width = bounds_.w;
+            height = bounds_.h;
+            flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+            follows_windows_ = true;
+            view_ = Area{0, 0, width, height};
         }
         window_ = SDL_CreateWindow("Glimmerframes", x, y, width, height, flags);
         if (!window_) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
         }
-        SDL_RaiseWindow(window_);
+        if (!follows_windows_) SDL_RaiseWindow(window_);
         return true;
     }
 
@@ -179,7 +204,13 @@ private:
 
     void take(const SDL_Event& event, std::vector<InputEvent>& out) {
         WindowNews news;
+        size_t first = out.size();
         translate_sdl_event(event, !given_, given_id_, out, news);
+        // The window shows the view from its corner: its points are the view's.
+        for (size_t i = first; i < out.size(); ++i) {
+            out[i].x += view_.left;
+            out[i].y += view_.top;
+        }
         if (news.gone) note_x11_window_gone();
         if (news.exposed && !x11_window_gone()) {
             const Screen& s = screen();
@@ -193,6 +224,11 @@ private:
     SDL_Window* window_ = nullptr;
     WindowSurface surface_;
     int width_ = 0, height_ = 0;
+    bool follows_windows_ = false;  // our own window at the display's size
+    SDL_Rect bounds_ = {0, 0, 0, 0};  // the display's, on the desktop
+    Area view_;                     // the part of the screen the window shows
+    bool shown_ = false;
+    bool view_changed_ = false;
     std::deque<InputEvent> pending_;
 };
 

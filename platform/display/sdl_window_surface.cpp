@@ -24,12 +24,13 @@ SDL_Surface* WindowSurface::current_surface(bool& replaced) {
     return surface;
 }
 
-void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas) {
+void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas, const Area& view) {
     if (!window_) return;
     bool replaced = false;
     SDL_Surface* surface = current_surface(replaced);
     if (!surface) return;
-    Area limit{0, 0, std::min(surface->w, screen.width()), std::min(surface->h, screen.height())};
+    Area limit{std::max(view.left, 0), std::max(view.top, 0), std::min(view.left + surface->w, screen.width()),
+               std::min(view.top + surface->h, screen.height())};
     std::vector<Area> whole{limit};
     const std::vector<Area>& todo = replaced ? whole : areas;
     // Our 24-bit pixels are already 0x00RRGGBB, the usual X visual: no conversion step.
@@ -38,11 +39,11 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     rects_.clear();
     for (const Area& wanted : todo) {
-        Area a{std::max(wanted.left, 0), std::max(wanted.top, 0), std::min(wanted.right, limit.right),
+        Area a{std::max(wanted.left, limit.left), std::max(wanted.top, limit.top), std::min(wanted.right, limit.right),
                std::min(wanted.bottom, limit.bottom)};
         if (a.empty()) continue;
-        auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a.top) * surface->pitch +
-                       static_cast<size_t>(a.left) * surface->format->BytesPerPixel;
+        auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a.top - view.top) * surface->pitch +
+                       static_cast<size_t>(a.left - view.left) * surface->format->BytesPerPixel;
         if (direct) {
             screen.to_rgb(a, reinterpret_cast<uint32_t*>(target), static_cast<size_t>(surface->pitch) / 4);
         } else {
@@ -51,7 +52,7 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
             SDL_ConvertPixels(a.width(), a.height(), SDL_PIXELFORMAT_RGB888, scratch_.data(), a.width() * 4, format,
                               target, surface->pitch);
         }
-        rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
+        rects_.push_back(SDL_Rect{a.left - view.left, a.top - view.top, a.width(), a.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));

@@ -19,8 +19,10 @@ class WindowSurface {
 public:
     bool attach(SDL_Window* window, std::string& error);
     void detach() { window_ = nullptr; surface_ = nullptr; }
-    // Converts and sends these areas of the screen (all of it when the surface is new).
-    void present(const Screen& screen, const std::vector<Area>& areas);
+    // Converts and sends these areas of the screen that lie in `view`, the part of the
+    // screen the window shows from its top-left corner (all of the view when the surface is
+    // new).
+    void present(const Screen& screen, const std::vector<Area>& areas, const Area& view);
 
 private:
     // The window's surface, anew after a resize (which empties it).

@@ -111,7 +111,8 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         if (!object) return 0;
         DibGeometry geometry;
         if (!header || !dib_geometry(reinterpret_cast<const uint8_t*>(header), geometry)) {
-            table().report("CreateDIBitmap: bad header");
+            // Too large a picture fails as memory running short does, with nothing to report.
+            if (!geometry.too_large) table().report("CreateDIBitmap: bad header");
             return 0;
         }
         int depth = dc_depth(*object);

@@ -4,7 +4,9 @@
 #include "dib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "formats/bmp_rle.h"
@@ -121,9 +123,11 @@ void decode_rle_into(display::Surface& out, const uint8_t* in, size_t size, bool
         Pixel* row = reinterpret_cast<Pixel*>(out.row(y));
         for (int x = 0; x < out.width; ++x) row[x] = background;
     }
-    int last = out.height - 1;
+    int last = out.height - 1, row_y = -1;
+    Pixel* row = nullptr;
     formats::walk_bmp_rle(in, size, four_bit, out.width, out.height, [&](int x, int y, uint8_t index) {
-        reinterpret_cast<Pixel*>(out.row(top_down ? y : last - y))[x] = static_cast<Pixel>(lut[index]);
+        if (y != row_y) row_y = y, row = reinterpret_cast<Pixel*>(out.row(top_down ? y : last - y));
+        row[x] = static_cast<Pixel>(lut[index]);
     });
 }
 
@@ -173,8 +177,10 @@ bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
     g.width = static_cast<int>(width);
     g.height = static_cast<int>(height);
     uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
-    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels)
+    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels) {
+        g.too_large = true;
         return false;
+    }
     g.stride = static_cast<size_t>(stride);
     return true;
 }
@@ -240,20 +246,26 @@ DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, displa
     }
     // Rows convert independently; the colour map is shared and safe to fill from several rows.
     NearestColourMap* map = depth <= 8 ? &dib_colour_map(dc, depth) : nullptr;
+    // A band may run on a worker thread, where nothing may be thrown.
+    std::atomic<bool> short_of_memory{false};
     for_row_bands(0, g.height, int64_t(g.width) * g.height, [&](int top, int bottom) {
-        std::vector<uint8_t> indices(g.width);
-        std::vector<uint32_t> scratch;
-        for (int r = top; r < bottom; ++r) {
-            const uint8_t* source = parts.bits + size_t(r) * g.stride;
-            if (g.bit_count <= 8) {
-                expand_indices(source, g.width, g.bit_count, indices.data());
-                store_row(out, dest_y(r), indices.data(), lut);
-            } else {
-                store_direct(out, dest_y(r), source, g.bit_count, map, scratch);
+        try {
+            std::vector<uint8_t> indices(g.width);
+            std::vector<uint32_t> scratch;
+            for (int r = top; r < bottom; ++r) {
+                const uint8_t* source = parts.bits + size_t(r) * g.stride;
+                if (g.bit_count <= 8) {
+                    expand_indices(source, g.width, g.bit_count, indices.data());
+                    store_row(out, dest_y(r), indices.data(), lut);
+                } else {
+                    store_direct(out, dest_y(r), source, g.bit_count, map, scratch);
+                }
             }
+        } catch (const std::bad_alloc&) {
+            short_of_memory = true;
         }
     });
-    return DibConversion::converted;
+    return short_of_memory ? DibConversion::out_of_memory : DibConversion::converted;
 }
 
 }  // namespace glim::gdi

@@ -28,6 +28,7 @@ struct DibGeometry {
     int bit_count = 0;
     uint32_t compression = BI_RGB;
     size_t stride = 0;
+    bool too_large = false;  // a sound header whose size passes what bitmaps may hold here
 };
 
 // Checks the header fields; false on anything out of range or unsupported.

@@ -14,6 +14,7 @@
 #include "dos_time.h"
 #include "paths.h"
 #include "program_files.h"
+#include "regular_file.h"
 
 namespace glim::kernel {
 
@@ -105,12 +106,13 @@ HFILE _lopen(LPCSTR path, int mode) {
     apply_share_mode(mode, file);
     std::string host;
     struct stat info;
-    if (!resolve_path(path, host, true) || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !sharing_allows(info, file)) {
+    if (!resolve_path(path, host, true)) return HFILE_ERROR;
+    int descriptor = open_regular_file(host, flags, &info);
+    if (descriptor < 0) return HFILE_ERROR;
+    if (!sharing_allows(info, file)) {
+        close(descriptor);
         return HFILE_ERROR;
     }
-    int descriptor = open(host.c_str(), flags);
-    if (descriptor < 0) return HFILE_ERROR;
     return add_file(descriptor, file);
 }
 
@@ -124,7 +126,7 @@ HFILE _lcreat(LPCSTR path, int attributes) {
         return HFILE_ERROR;
     }
     const mode_t permissions = (attributes & FA_RDONLY) ? 0444 : 0644;
-    int descriptor = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    int descriptor = open_regular_file(host, O_RDWR | O_CREAT | O_TRUNC, nullptr, permissions);
     if (descriptor < 0) return HFILE_ERROR;
     if (names_program(path)) let_program_run(descriptor);
     return add_file(descriptor, file);

@@ -14,6 +14,7 @@
 #include "api.h"
 #include "paths.h"
 #include "profile_text.h"
+#include "regular_file.h"
 
 namespace glim::kernel {
 
@@ -35,10 +36,11 @@ enum class ReadResult { Read, Missing, Failed };
 
 ReadResult read_profile(const std::string& host, std::string& text, struct stat& info) {
     text.clear();
-    int descriptor = open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Anything but a regular file reads as no file and is not written over.
+    int descriptor = open_regular_file(host, O_RDONLY, &info);
     if (descriptor < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     ReadResult result = ReadResult::Failed;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxProfileBytes) {
+    if (info.st_size <= kMaxProfileBytes) {
         text.resize(size_t(info.st_size));
         size_t done = 0;
         while (done < text.size()) {

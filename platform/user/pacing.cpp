@@ -10,6 +10,7 @@
 #include "input.h"
 #include "message_queue.h"
 #include "timers.h"
+#include "window.h"
 
 namespace glim::user {
 
@@ -41,6 +42,8 @@ void present_if_due(uint32_t now) {
     }
     display::Screen& screen = display::screen();
     if (screen.damage().empty()) return;
+    Rect covered = visible_top_level_bounds();
+    backend.follow_windows(display::Area{covered.left, covered.top, covered.right, covered.bottom});
     backend.present(screen, screen.damage());
     screen.clear_damage();
 }

@@ -93,6 +93,8 @@ Rect client_area_in_window(const Window& window);  // client rectangle relative 
 bool is_really_visible(const Window& window);
 bool is_really_enabled(const Window& window);
 HWND top_level_of(HWND window);
+// The bounding box of the visible top-level windows (empty when none is visible).
+Rect visible_top_level_bounds();
 // Hit-testing: the deepest visible window under a screen point (the desktop when none).
 HWND window_at(int x, int y, bool skip_disabled);
 

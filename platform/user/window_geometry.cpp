@@ -227,6 +227,17 @@ bool is_group_box(const Window& w) {
 }
 }  // namespace
 
+Rect visible_top_level_bounds() {
+    Rect bounds;
+    for (HWND h : top_level_windows()) {
+        Window* w = find_window(h);
+        if (!w || !w->visible_flag()) continue;
+        Rect r = window_rect_on_screen(*w);
+        bounds = bounds.empty() ? r : bounds.unite(r);
+    }
+    return bounds;
+}
+
 HWND window_at(int x, int y, bool skip_disabled) {
     // The deepest visible window under the point; disabled children leave it to their parent.
     for (HWND h : top_level_windows()) {

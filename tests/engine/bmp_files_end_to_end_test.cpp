@@ -71,6 +71,26 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> 8 * i);
+}
+
+// A BMP file with a 40-byte header and `colours` table entries (0x00RRGGBB), compressed
+// with RLE8 or RLE4 (`bitCount` 8 or 4) into `data`.
+void WriteRleBmp(const std::string& path, int width, int height, int bitCount, const std::vector<uint32_t>& colours,
+                 const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> file(14 + 40 + 4 * colours.size(), 0);
+    file[0] = 'B', file[1] = 'M';
+    Put32(file, 10, uint32_t(file.size()));
+    Put32(file, 14, 40), Put32(file, 18, uint32_t(width)), Put32(file, 22, uint32_t(height));
+    file[26] = 1, file[28] = uint8_t(bitCount);
+    Put32(file, 30, bitCount == 8 ? 1 : 2), Put32(file, 34, uint32_t(data.size()));
+    for (size_t i = 0; i < colours.size(); ++i) Put32(file, 54 + 4 * i, colours[i]);
+    file.insert(file.end(), data.begin(), data.end());
+    Put32(file, 2, uint32_t(file.size()));
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+}
+
 // Raw red, green, blue bytes, top row first, as a pixel rule.
 PixelRule RuleOf(const std::vector<uint8_t>& rgb, int width) {
     return [rgb, width](int x, int y) {
@@ -121,27 +141,16 @@ TEST_F(BmpFilesEndToEnd, ImageMagickRle8ShowsAsImageMagickDecodesIt) {
 // dropped and the rest of the row, and of the picture, still shows.
 TEST_F(BmpFilesEndToEnd, OddWidthRle4ShowsEveryPixel) {
     const int width = 7, height = 4;
-    const uint32_t colours[16] = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFFFFFF,
-                                  0x800000, 0x008000, 0x000080, 0x808000, 0x008080, 0x800080, 0xC0C0C0, 0x808080};
+    const std::vector<uint32_t> colours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF,
+                                           0xFF00FF, 0xFFFFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+                                           0x008080, 0x800080, 0xC0C0C0, 0x808080};
     // Bottom row first: two rows of runs of eight, two of absolute records of eight.
-    const std::vector<uint8_t> data = {8, 0x12, 0, 0,  8, 0x34, 0, 0,
-                                       0, 8, 0x56, 0x71, 0x23, 0x45, 0, 0,
-                                       0, 8, 0x76, 0x54, 0x32, 0x17, 0, 0,  0, 1};
+    WriteRleBmp(Pics() + "ODD.BMP", width, height, 4, colours,
+                {8, 0x12, 0, 0,  8, 0x34, 0, 0,
+                 0, 8, 0x56, 0x71, 0x23, 0x45, 0, 0,
+                 0, 8, 0x76, 0x54, 0x32, 0x17, 0, 0,  0, 1});
     const uint8_t expected[height][width] = {  // top row first
         {7, 6, 5, 4, 3, 2, 1}, {5, 6, 7, 1, 2, 3, 4}, {3, 4, 3, 4, 3, 4, 3}, {1, 2, 1, 2, 1, 2, 1}};
-    std::vector<uint8_t> file(14 + 40 + 64, 0);
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> 8 * i);
-    };
-    file[0] = 'B', file[1] = 'M';
-    put32(10, 14 + 40 + 64);
-    put32(14, 40), put32(18, width), put32(22, height);
-    file[26] = 1, file[28] = 4;
-    put32(30, 2), put32(34, uint32_t(data.size()));  // BI_RLE4
-    for (int i = 0; i < 16; ++i) put32(54 + 4 * i, colours[i]);
-    file.insert(file.end(), data.begin(), data.end());
-    put32(2, uint32_t(file.size()));
-    std::ofstream(Pics() + "ODD.BMP", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
 
     PixelRule rule = [&](int x, int y) { return colours[expected[y][x]]; };
     for (int depth : {24, 8}) {
@@ -159,20 +168,10 @@ TEST_F(BmpFilesEndToEnd, AHugeDeclaredRlePictureInLimitedMemoryShowsMessage1602)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
+    std::vector<uint32_t> greys(256);
+    for (int i = 0; i < 256; ++i) greys[i] = uint32_t(i) * 0x010101;
     auto writeRle = [&](const std::string& name, int side) {
-        std::vector<uint8_t> file(14 + 40 + 1024, 0);
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> 8 * i);
-        };
-        file[0] = 'B', file[1] = 'M';
-        put32(10, uint32_t(file.size()));
-        put32(14, 40), put32(18, side), put32(22, side);
-        file[26] = 1, file[28] = 8;
-        put32(30, 1), put32(34, 4);  // BI_RLE8, four bytes of data
-        for (int i = 0; i < 256; ++i) put32(54 + 4 * i, uint32_t(i) * 0x010101);
-        file.insert(file.end(), {0, 0, 0, 1});
-        put32(2, uint32_t(file.size()));
-        std::ofstream(Pics() + name, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+        WriteRleBmp(Pics() + name, side, side, 8, greys, {0, 0, 0, 1});  // end of line, of bitmap
     };
     // 11000 x 11000 needs some 480 MB as a 24-bit bitmap; 300 MB of address space is ample
     // for everything else.
@@ -180,8 +179,7 @@ TEST_F(BmpFilesEndToEnd, AHugeDeclaredRlePictureInLimitedMemoryShowsMessage1602)
     ExpectCleanEnd(ShowStill("HUGE.BMP", 24, "huge.png", "ulimit -v 300000"));
     // A picture beyond what bitmaps may hold at all fails the same way, in any memory.
     writeRle("BEYOND.BMP", 16000);
-    RunResult beyond = ShowStill("BEYOND.BMP", 24, "beyond.png");
-    EXPECT_EQ(beyond.exit_code, 0);
+    ExpectCleanEnd(ShowStill("BEYOND.BMP", 24, "beyond.png"));
 
     glim::testing::Image huge, reference;
     ASSERT_TRUE(glim::testing::read_png(Out("huge.png"), huge));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,18 @@ TEST_F(GlimviewTest, WithoutSettingsTheScreenIsTheBackgroundThenTheNotConfigured
     EXPECT_EQ(first.count_other(0, 0, kWidth, kHeight, kBackground), 0);
     ASSERT_TRUE(message.load(Capture("message_1604.png")));
     ExpectMessageDialog(message, kBackground);
+
+    // A FIFO in CONTROL.INI's place is no settings file: the same start, the same message,
+    // and no wait for a writer that never comes.
+    std::string fifo = prefix_ + "/drive_c/WINDOWS/CONTROL.INI";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    RunResult fromFifo =
+        Run("500 capture " + Capture("message_1604_fifo.png") + "\n600 key Return\n1600 end\n");
+    EXPECT_FALSE(fromFifo.timed_out);
+    EXPECT_EQ(fromFifo.exit_code, 0) << fromFifo.err;
+    PngImage fifoMessage;
+    ASSERT_TRUE(fifoMessage.load(Capture("message_1604_fifo.png")));
+    EXPECT_TRUE(fifoMessage.rgb == message.rgb) << "not the not-configured message on the default background";
 }
 
 TEST_F(GlimviewTest, AFourBitScreenGetsTheColourMessageAndNoShow) {
@@ -203,6 +216,17 @@ TEST_F(GlimviewTest, ASecondCopyEndsAtOnce) {
         EXPECT_EQ(second.exit_code, 0) << line << second.err;
         EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
     }
+    // The running copy is found before any display opens: asked for a real window on a
+    // display that is not there, the second copy still just ends.
+    RunOptions real;
+    real.display = "sdl";
+    real.prefix = prefix_;
+    real.environment = {"DISPLAY=:65000", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                        "GLIM_LEAK_REPORT=1"};
+    real.timeout_seconds = 60;
+    RunResult second = glim::testing::run_program(binary, real);
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_EQ(second.err, "");
 
     kill(first, SIGTERM);
     int status = 0;

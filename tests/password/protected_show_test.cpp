@@ -6,6 +6,7 @@
 #include <string>
 
 #include "password/password_storage.h"
+#include "samples/jpeg_writer.h"
 #include "platform/kernel/paths.h"
 #include "shell/settings.h"
 #include "tests/support/headless.h"
@@ -36,9 +37,9 @@ protected:
     void TearDown() override { glim::testing::remove_prefix(prefix_); }
 
     // A protected show of one picture in `mode`, at speed 5 where the mode moves.
-    void Configure(int mode) {
-        std::string vals = "[" + std::to_string(mode) + ",5,1,1]";
-        WritePrivateProfileString(kSettingsSection, "Bmp", "C:\\PICS\\HILLS.BMP", kSettingsFile);
+    void Configure(int mode, const char* picture = "C:\\PICS\\HILLS.BMP", int fileType = 1) {
+        std::string vals = "[" + std::to_string(mode) + ",5," + std::to_string(fileType) + ",1]";
+        WritePrivateProfileString(kSettingsSection, "Bmp", picture, kSettingsFile);
         WritePrivateProfileString(kSettingsSection, "Vals", vals.c_str(), kSettingsFile);
         ASSERT_EQ(WriteStoredPassword(kPassword), 1);
     }
@@ -187,11 +188,42 @@ TEST_F(ProtectedShow, ACloseRequestRaisesOnePromptAndNeverEndsTheShow) {
     EXPECT_TRUE(ShowsADialog(Capture("close_prompt_again.png")));
 }
 
+// A key while a large JPEG decodes cuts the load short and raises the prompt; behind it
+// the show loads the same picture again from the start; the password ends the show.
+TEST_F(ProtectedShow, AKeyDuringALoadRaisesThePromptAndThePictureLoadsAgain) {
+    ASSERT_TRUE(samples::write_jpeg(prefix_ + "/drive_c/PICS/BIG.JPG",
+                                    samples::paint_hills(3000, 2000), {}));
+    Configure(3, "C:\\PICS\\BIG.JPG", 2);
+    // Undisturbed, the picture is up between 1.5 and 2 virtual seconds.
+    RunResult cancelled = Run(
+        "600 key A\n"
+        "900 capture " + CapturePath("load_prompt.png") + "\n"
+        "3500 capture " + CapturePath("load_behind_prompt.png") + "\n"
+        "3600 key Escape\n"
+        "3900 capture " + CapturePath("load_done.png") + "\n"
+        "4000 end\n");
+    EXPECT_EQ(cancelled.exit_code, 124) << cancelled.err;
+    auto sky = [](const Image& image) { return image.pixels[static_cast<size_t>(40) * kWidth + 320]; };
+    Image prompt = Capture("load_prompt.png");
+    EXPECT_TRUE(ShowsADialog(prompt));
+    EXPECT_EQ(sky(prompt), kBackground);  // the load was cut short
+    Image behind = Capture("load_behind_prompt.png");
+    EXPECT_TRUE(ShowsADialog(behind));
+    EXPECT_NE(sky(behind), kBackground);  // loaded again while the prompt waited
+    Image done = Capture("load_done.png");
+    EXPECT_FALSE(ShowsADialog(done));
+    EXPECT_EQ(sky(done), sky(behind));
+
+    RunResult unlocked = Run("600 key A\n800 text open sesame\n900 key Return\n3000 end\n");
+    EXPECT_EQ(unlocked.exit_code, 0) << unlocked.err;
+}
+
 TEST_F(ProtectedShow, TheShowGoesOnBehindThePromptExceptInModesSixAndSeven) {
     const struct {
         int mode;
         bool animates;
-    } cases[] = {{1, true}, {2, true}, {6, false}, {7, false}};
+    } cases[] = {{1, true}, {2, true}, {4, true}, {5, true}, {6, false},
+                 {7, false}, {8, true}, {9, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         Configure(c.mode);

@@ -130,7 +130,6 @@ TEST_F(PresentationTest, PictureIsReleasedWhenItsBitmapCannotBeMade) {
     EXPECT_EQ(ErrorState, kErrorCreateFailed);
     EXPECT_EQ(gPicture.block, 0);
     for (const auto& object : live()) EXPECT_NE(object.kind, glim::core::Kind::GlobalBlock) << object.label;
-    glim::core::handles().clear_problems();  // the refused header is reported
 }
 
 TEST_F(PresentationTest, PaletteDisplayFollowsEachPicturesColours) {

@@ -102,4 +102,10 @@ TEST(GlimviewSetupKeyboard, ATypedPathIsWrittenAndAMissingOneRefused) {
     EXPECT_EQ(ini, "[Glimmerframes]\nBmp=C:\\PICS\\CAT.JPG\nVals=[7,3,4,0]\nbCol=[3,58,255]\n");
 }
 
+TEST(GlimviewSetupKeyboard, ClosingTheWindowIsCancel) {
+    BinaryRun run;
+    run.start(24, "300 text C:\\X.BMP\n400 syscommand 0xF060\n3000 end\n");
+    EXPECT_EQ(run.control_ini(), "");
+}
+
 }  // namespace

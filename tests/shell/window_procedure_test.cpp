@@ -271,4 +271,49 @@ TEST(SaverWindow, TheShowGoesOnBehindADialogExceptInModesSixAndSeven) {
     }
 }
 
+// While the prompt of a protected show waits, a watcher window's timer notes the cursor and
+// then answers the prompt with Escape.
+struct PromptWatch {
+    HWND saver = 0;
+    HCURSOR cursor = 0;
+    bool seen = false;
+    HeadlessPlatform* platform = nullptr;
+};
+PromptWatch gWatch;
+
+LRESULT WATCHPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(window, message, wParam, lParam);
+    if (!gWatch.seen && GetActiveWindow() != gWatch.saver) {
+        gWatch.seen = true;
+        gWatch.cursor = GetCursor();
+        gWatch.platform->key(VK_ESCAPE);
+    }
+    return 0;
+}
+
+TEST(SaverWindow, ThePointerShowsOverThePromptAndHidesOverTheShowAgain) {
+    SaverRun run("[7,3,4,1]");
+    WNDCLASS watchClass = {};
+    watchClass.lpfnWndProc = WATCHPROC;
+    watchClass.lpszClassName = "Watch";
+    RegisterClass(&watchClass);
+    HWND watch = CreateWindow("Watch", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    SetTimer(watch, 1, 50, nullptr);
+    gWatch = PromptWatch{run.window, 0, false, &run.platform};
+    ASSERT_EQ(GetCursor(), 0);
+
+    run.platform.key('A');  // the prompt, with the pointer over the show behind it
+    EXPECT_FALSE(run.Ended());
+    ASSERT_TRUE(gWatch.seen);
+    EXPECT_EQ(gWatch.cursor, LoadCursor(0, IDC_ARROW));
+    EXPECT_EQ(GetCursor(), 0);
+    run.platform.move(101, 101);  // a small move over the show asks the window again
+    EXPECT_FALSE(run.Ended());
+    EXPECT_EQ(GetCursor(), 0);
+
+    KillTimer(watch, 1);
+    DestroyWindow(watch);
+    UnregisterClass("Watch", 0);
+}
+
 }  // namespace
