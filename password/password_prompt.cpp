@@ -91,17 +91,11 @@ BOOL OnNoticeTimer(HWND dialog, WPARAM id) {
     return TRUE;
 }
 
-BOOL OnNoticeCommand(HWND dialog, WPARAM id) {
-    if (id != IDOK && id != IDCANCEL) return FALSE;
-    EndDialog(dialog, 0);
-    return TRUE;
-}
-
 BOOL NOTICEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return InitNotice(dialog);
     case WM_PAINT: return PaintMessageIcon(dialog);
-    case WM_COMMAND: return OnNoticeCommand(dialog, wParam);
+    case WM_COMMAND: return CloseMessageDialog(dialog, wParam);
     case WM_TIMER: return OnNoticeTimer(dialog, wParam);
     default: return FALSE;
     }

@@ -40,17 +40,11 @@ BOOL InitMessage(HWND dialog) {
     return TRUE;
 }
 
-BOOL CloseMessage(HWND dialog, WPARAM id) {
-    if (id != IDOK && id != IDCANCEL) return FALSE;
-    EndDialog(dialog, 0);
-    return TRUE;
-}
-
 BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: return InitMessage(dialog);
     case WM_PAINT: return PaintMessageIcon(dialog);
-    case WM_COMMAND: return CloseMessage(dialog, wParam);
+    case WM_COMMAND: return CloseMessageDialog(dialog, wParam);
     default: return FALSE;
     }
 }
@@ -66,6 +60,12 @@ void PlaceAtTwoFifths(HWND dialog) {
     int16_t x = static_cast<int16_t>((gShell.screenWidth - width) * 0.4f);
     int16_t y = static_cast<int16_t>((gShell.screenHeight - height) * 0.4f);
     SetWindowPos(dialog, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+BOOL CloseMessageDialog(HWND dialog, WPARAM id) {
+    if (id != IDOK && id != IDCANCEL) return FALSE;
+    EndDialog(dialog, 0);
+    return TRUE;
 }
 
 BOOL PaintMessageIcon(HWND dialog) {

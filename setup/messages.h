@@ -21,8 +21,10 @@ void SetFileError(const char* name);
 int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure);
 void ShowMessage(HWND owner);
 // What the message dialog and the wrong-password notice share: the place at 0.4 of the
-// room the screen leaves around the dialog, and icon 142 painted at 8,8.
+// room the screen leaves around the dialog, icon 142 painted at 8,8, and OK or Cancel
+// (Escape) ending the dialog with 0.
 void PlaceAtTwoFifths(HWND dialog);
 BOOL PaintMessageIcon(HWND dialog);
+BOOL CloseMessageDialog(HWND dialog, WPARAM id);
 int16_t CheckColorDepth(HWND window);
 void ShowHelp(HWND owner, UINT command, DWORD data);

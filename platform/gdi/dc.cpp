@@ -55,9 +55,9 @@ void release_selections(HDC handle, DcObject& dc) {
 }
 
 bool refresh_target(DcObject& dc) {
-    unsigned generation = user::window_layout_generation();
+    unsigned generation = window_layout_generation();
     if (generation != dc.layout_generation) {
-        dc.target_valid = user::window_draw_target(dc.window, dc.whole_window, dc.target);
+        dc.target_valid = window_area(dc.window, dc.whole_window, dc.target);
         dc.layout_generation = generation;
     }
     return dc.target_valid;
@@ -128,8 +128,8 @@ bool open_canvas(DcObject& dc, Canvas& canvas, bool writing) {
             if (!refresh_target(dc)) return false;
             canvas.origin_x = dc.target.origin_x;
             canvas.origin_y = dc.target.origin_y;
-            for (const RECT& r : dc.target.visible) {
-                Rect visible = Rect{r.left, r.top, r.right, r.bottom}.intersect(frame);
+            for (const Rect& r : dc.target.visible) {
+                Rect visible = r.intersect(frame);
                 if (!visible.empty()) base.push_back(visible);
             }
         } else {
@@ -157,8 +157,8 @@ void finish_drawing(const Canvas& canvas) {
 
 HDC open_window_dc(HWND window, bool whole_window, const char* call) {
     if (window) {
-        user::DrawTarget target;
-        if (!user::window_draw_target(window, whole_window, target)) {
+        WindowArea target;
+        if (!window_area(window, whole_window, target)) {
             table().report(std::string(call) + ": not a window");
             return 0;
         }

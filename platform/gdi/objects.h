@@ -11,7 +11,7 @@
 #include "display/surface.h"
 #include "gdi/region.h"
 #include "gdi/screen_blits.h"
-#include "user/window_manager.h"
+#include "gdi/window_area.h"
 
 namespace glim::gdi {
 
@@ -74,7 +74,7 @@ struct DcObject : core::Object {
     // Window DCs: where the window lies, re-read when the window layout changes.
     unsigned layout_generation = ~0u;
     bool target_valid = false;
-    user::DrawTarget target;
+    WindowArea target;
 };
 
 // Where a DC's drawing lands: the pixels, the offset from logical to surface coordinates

@@ -13,6 +13,8 @@ namespace {
 
 unsigned generation = 1;
 
+gdi::Rect to_gdi(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
 void subtract(std::vector<Rect>& pieces, const Rect& hole) {
     if (hole.empty()) return;
     std::vector<Rect> result;
@@ -50,14 +52,14 @@ void layout_changed() { ++generation; }
 
 unsigned window_layout_generation() { return generation; }
 
-bool window_draw_target(HWND handle, bool whole_window, DrawTarget& target) {
+bool window_visible_area(HWND handle, bool whole_window, gdi::WindowArea& target) {
     Window* w = find_window(handle);
     if (!w) return false;
     target.visible.clear();
     Rect screen_area{0, 0, display::screen().width(), display::screen().height()};
     if (handle == desktop_window()) {
         target.origin_x = target.origin_y = 0;
-        target.visible.push_back(screen_area.to_api());
+        target.visible.push_back(to_gdi(screen_area));
         return true;
     }
     Rect area = whole_window ? window_rect_on_screen(*w) : client_rect_on_screen(*w);
@@ -87,8 +89,18 @@ bool window_draw_target(HWND handle, bool whole_window, DrawTarget& target) {
     }
     if (Window* top = find_window(top_level_of(handle))) subtract_siblings_above(pieces, *top);
 
-    for (const Rect& piece : pieces) target.visible.push_back(piece.to_api());
+    for (const Rect& piece : pieces) target.visible.push_back(to_gdi(piece));
     return true;
 }
+
+namespace {
+
+// Window DCs learn their area from here, through gdi's own interface.
+const bool area_source_installed = [] {
+    gdi::install_window_area_source({window_visible_area, window_layout_generation});
+    return true;
+}();
+
+}  // namespace
 
 }  // namespace glim::user

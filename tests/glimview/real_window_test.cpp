@@ -36,14 +36,8 @@ TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
         "kill -0 $saver 2>/dev/null || { wait $saver; echo \"ended early: $?\"; exit 4; }\n"
         "xdotool search --name '^Glimmerframes$' windowfocus --sync key a\n"
         "wait $saver; echo \"saver exit $?\"\n";
-    glim::testing::RunOptions options;
-    options.prefix = prefix;
-    options.arguments = {"-c", script};
-    options.environment = glim::testing::leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
-    options.timeout_seconds = 60;
-    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    glim::testing::RunResult result = glim::testing::run_program(
+        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
@@ -69,14 +63,8 @@ TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
         "echo \"cursor pixels $seen\"\n"
         "xdotool search --name '^Glimmerframes$' windowfocus --sync key Return\n"
         "wait $saver; echo \"saver exit $?\"\n";
-    glim::testing::RunOptions options;
-    options.prefix = prefix;
-    options.arguments = {"-c", script};
-    options.environment = glim::testing::leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
-    options.timeout_seconds = 60;
-    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    glim::testing::RunResult result = glim::testing::run_program(
+        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_EQ(result.out.find("cursor pixels 0"), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("cursor pixels "), std::string::npos) << result.out << result.err;

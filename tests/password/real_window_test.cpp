@@ -50,14 +50,8 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
         "for i in $(seq 50); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done\n"
         "kill -0 $saver 2>/dev/null && { kill $saver; echo 'still running'; }\n"
         "wait $saver; echo \"saver exit $?\"\n";
-    glim::testing::RunOptions options;
-    options.prefix = prefix;
-    options.arguments = {"-c", script};
-    options.environment = glim::testing::leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
-    options.timeout_seconds = 60;
-    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    glim::testing::RunResult result = glim::testing::run_program(
+        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
     const std::string& out = result.out;
     EXPECT_EQ(result.exit_code, 0) << out << result.err;
     // Another client can take neither the keyboard nor the pointer (1: AlreadyGrabbed).

@@ -5,6 +5,8 @@
 #include <string>
 #include <sys/types.h>
 
+#include "headless.h"
+
 namespace glim::testing {
 
 // The program's path when it is on PATH, else empty.
@@ -26,5 +28,10 @@ private:
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// What run_program needs to run a bash script that drives programs on `server`: the
+// script, the prefix, SDL kept off Wayland and, in sanitizer builds, on software rendering.
+RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
+                          const std::string& script);
 
 }  // namespace glim::testing

@@ -4,7 +4,7 @@
 
 #include "recording_window.h"
 #include "support/headless.h"
-#include "user/window_manager.h"
+#include "gdi/window_area.h"
 
 using namespace glim::testing;
 
@@ -163,6 +163,7 @@ TEST_F(Windows, GeometryOfFramesChildrenAndConversions) {
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 240);
 }
 
+// The area the window manager hands the drawing layer, asked through gdi's side.
 TEST_F(Windows, DrawTargetIsClippedByParentsAndWindowsAbove) {
     HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
     HWND child = make(WS_CHILD | WS_VISIBLE, 80, 80, 50, 50, low, 1);  // sticks out of low
@@ -173,9 +174,9 @@ TEST_F(Windows, DrawTargetIsClippedByParentsAndWindowsAbove) {
     SetWindowPos(high, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
     auto covered = [](HWND window, int x, int y) {
-        glim::user::DrawTarget target;
-        EXPECT_TRUE(glim::user::window_draw_target(window, false, target));
-        for (const RECT& r : target.visible) {
+        glim::gdi::WindowArea target;
+        EXPECT_TRUE(glim::gdi::window_area(window, false, target));
+        for (const glim::gdi::Rect& r : target.visible) {
             if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return false;
         }
         return true;
@@ -187,14 +188,14 @@ TEST_F(Windows, DrawTargetIsClippedByParentsAndWindowsAbove) {
     EXPECT_TRUE(covered(child, 110, 110));  // outside its parent
     EXPECT_FALSE(covered(high, 60, 10));
 
-    glim::user::DrawTarget target;
-    ASSERT_TRUE(glim::user::window_draw_target(child, false, target));
+    glim::gdi::WindowArea target;
+    ASSERT_TRUE(glim::gdi::window_area(child, false, target));
     EXPECT_EQ(target.origin_x, 80);
-    unsigned generation = glim::user::window_layout_generation();
+    unsigned generation = glim::gdi::window_layout_generation();
     ShowWindow(high, SW_HIDE);
-    EXPECT_NE(glim::user::window_layout_generation(), generation);
+    EXPECT_NE(glim::gdi::window_layout_generation(), generation);
     EXPECT_FALSE(covered(low, 60, 10));
-    EXPECT_FALSE(glim::user::window_draw_target(0x7777, false, target));
+    EXPECT_FALSE(glim::gdi::window_area(0x7777, false, target));
 }
 
 TEST_F(Windows, ShowingActivatesAndFocusMovesWithMessages) {
