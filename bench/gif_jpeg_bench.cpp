@@ -20,7 +20,6 @@
 #include <jpeglib.h>
 
 #include "display/platform_start.h"
-#include "pictures/jpeg.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/kernel/paths.h"
@@ -129,19 +128,17 @@ void BareJpegDecode(const std::string& path, unsigned denominator, bool quantize
     std::free(out);
 }
 
-// The longest stretch of work between two looks for input while the two-pass quantizer
-// gathers its colours (ReadJpegFile looks at every kJpegStepsPerPoll-th call of the
-// library's progress hook): the longest a key waits in that pass.
+// The longest stretch of work between two calls of the library's progress hook, where
+// ReadJpegFile looks for input, while the two-pass quantizer gathers its colours: the
+// longest a key waits in that pass.
 double LongestFirstPassStretch(const std::string& path, unsigned denominator) {
     struct Watch {
         jpeg_progress_mgr progress;
         std::chrono::steady_clock::time_point last;
         double longest = 0;
-        uint32_t calls = 0;
     } watch{};
     watch.progress.progress_monitor = [](j_common_ptr common) {
         auto* w = reinterpret_cast<Watch*>(common->progress);
-        if (w->calls++ % kJpegStepsPerPoll != 0) return;
         auto now = std::chrono::steady_clock::now();
         w->longest = std::max(w->longest, std::chrono::duration<double, std::milli>(now - w->last).count());
         w->last = now;

@@ -31,7 +31,6 @@ struct JpegLoad {
     int16_t abortFlag;     // cleared when input stops the start of decompression
     bool starting;         // inside jpeg_start_decompress: the progress hook polls
     bool stoppedByInput;   // input between two rows
-    uint32_t hookCalls;
     bool decoded;
     uint8_t* block;
     int16_t width;
@@ -42,7 +41,7 @@ void SayNothing(j_common_ptr) {}
 
 void PollWhileStarting(j_common_ptr common) {
     auto* load = static_cast<JpegLoad*>(common->client_data);
-    if (!load->starting || load->hookCalls++ % kJpegStepsPerPoll != 0 || !PollUserInput(load->window)) return;
+    if (!load->starting || !PollUserInput(load->window)) return;
     load->abortFlag = 0;
     std::longjmp(load->escape, 1);
 }
@@ -127,8 +126,7 @@ void Decode(JpegLoad* load) {
         int16_t y = int16_t(record.output_scanline);
         jpeg_read_scanlines(&record, row, 1);
         PlaceJpegRow(layout, row[0], y);
-        bool lastRow = record.output_scanline == record.output_height;
-        if ((uint32_t(y + 1) % kJpegStepsPerPoll == 0 || lastRow) && PollUserInput(load->window)) {
+        if (PollUserInput(load->window)) {
             load->stoppedByInput = true;
             return;
         }

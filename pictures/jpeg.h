@@ -9,12 +9,6 @@
 
 #include "platform/api.h"
 
-// Input is looked for after every 16th row and at every 16th call of the library's progress
-// hook (its calls come every two rows or so of the quantizer's first pass). In a real window
-// each look goes through the window system, and looking after every row doubled the time of
-// a large load; 16 rows or calls are still about a millisecond of work at most.
-constexpr uint32_t kJpegStepsPerPoll = 16;
-
 // The block (rows at 40 + 1024 for an 8-bit result, at 40 for a 24-bit one), or nullptr.
 uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND window);
 // The DCT scale denominator, 1, 2, 4 or 8, for a picture of this size as it will be shown.
