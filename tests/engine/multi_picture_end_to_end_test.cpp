@@ -276,6 +276,30 @@ TEST_P(MultiPictureEndToEnd, AllThreeFileTypesTakeTheirTurn) {
     }
 }
 
+// tools/run.sh's show without a display: captures of all nine modes, each showing pictures.
+TEST(DemoScript, WritesCapturesOfAllNineModesHeadless) {
+    std::string work = glim::testing::make_temp_dir("demo-script");
+    glim::testing::RunOptions options;
+    options.display = "headless:640x480x24";
+    options.prefix = work;
+    options.arguments = {glim::testing::source_path("tools/demo.sh"), glim::testing::build_path("")};
+    options.environment = {"GLIM_DEMO_OUT=" + work + "/captures", "GLIM_DEMO_PREFIX=" + work + "/prefix",
+                           "GLIM_DEMO_TIMES=1500"};
+    options.timeout_seconds = 120;
+    glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    for (int mode = 1; mode <= 9; ++mode) {
+        SCOPED_TRACE(mode);
+        std::string path = work + "/captures/mode" + std::to_string(mode) + "-1500ms.png";
+        EXPECT_NE(result.out.find(path), std::string::npos);
+        Capture capture = ReadCapture(path);
+        ASSERT_TRUE(capture.ok());
+        EXPECT_LT(capture.count(0x101830), 640 * 480 * 9 / 10);  // bCol [16,24,48]: a picture shows
+    }
+    glim::testing::remove_tree(work);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, MultiPictureEndToEnd, ::testing::Values(24, 8),
                          [](const auto& info) { return "Bits" + std::to_string(info.param); });
 
