@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,6 +139,62 @@ glim::bench::Registrar dib_large("gdi.createdibitmap_4000x3000x24", [] {
     HDC screen = GetDC(0);
     compare("CreateDIBitmap 4000x3000 24 on 24 bits", [&] { DeleteObject(convert(screen, dib)); },
             "memcpy of the pixels", memcpy_ms(dib.size() - 40), "<= 2");
+    ReleaseDC(0, screen);
+});
+
+// The same 8-bit picture of short runs, once as RLE8 (with biSizeImage) and once as plain
+// rows, both with a 256-entry grey table.
+std::vector<uint8_t> make_dib8(int width, int height, bool rle) {
+    size_t stride = (size_t(width) + 3) & ~size_t{3};
+    std::vector<uint8_t> rows, data;
+    uint32_t seed = 777;
+    for (int y = 0; y < height; ++y) {
+        std::vector<uint8_t> row;
+        for (int x = 0; x < width;) {
+            seed = seed * 1103515245 + 12345;
+            int run = std::min(width - x, int(1 + (seed >> 28)));
+            uint8_t value = uint8_t(seed >> 20);
+            row.insert(row.end(), size_t(run), value);
+            data.insert(data.end(), {uint8_t(run), value});
+            x += run;
+        }
+        row.resize(stride, 0);
+        rows.insert(rows.end(), row.begin(), row.end());
+        data.insert(data.end(), {0, 0});
+    }
+    data.insert(data.end(), {0, 1});
+    const std::vector<uint8_t>& pixels = rle ? data : rows;
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 1024);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = rle ? BI_RLE8 : BI_RGB;
+    header.biSizeImage = DWORD(pixels.size());
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (int i = 0; i < 256; ++i) std::memset(dib.data() + sizeof header + 4 * i, i, 3);
+    dib.insert(dib.end(), pixels.begin(), pixels.end());
+    return dib;
+}
+
+HBITMAP convert8(HDC dc, const std::vector<uint8_t>& dib) {
+    auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    return CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, dib.data() + sizeof(BITMAPINFOHEADER) + 1024, info,
+                          DIB_RGB_COLORS);
+}
+
+glim::bench::Registrar dib_rle("gdi.createdibitmap_4000x3000_rle8", [] {
+    glim::display::screen().configure(640, 480, 24);
+    std::vector<uint8_t> plain = make_dib8(4000, 3000, false), rle = make_dib8(4000, 3000, true);
+    HDC screen = GetDC(0);
+    unsigned threads = glim::gdi::drawing_threads();
+    glim::gdi::drawing_threads() = 1;  // the decode of a run-length stream is one pass
+    double peer = median_ms(kRuns, [&] { DeleteObject(convert8(screen, plain)); });
+    report("CreateDIBitmap 4000x3000 RLE8 on 24 bits (1 thread)", median_ms(kRuns, [&] { DeleteObject(convert8(screen, rle)); }),
+           "the same rows uncompressed (1 thread)", peer, "-");
+    glim::gdi::drawing_threads() = threads;
     ReleaseDC(0, screen);
 });
 

@@ -1,6 +1,6 @@
-// The show's pace and cost on a 1920 x 1080 screen: the saver's idle loop running modes
-// "Simple Viewer" and "Traverse" against the real clock, one step per 60 Hz frame, with the
-// CPU time the process spends per second of show.
+// The show's pace and cost on a 1920 x 1080 screen: the saver's idle loop running each mode
+// against the real clock, at most one step per 60 Hz frame and none while a timed mode waits
+// for its next picture, with the CPU time the process spends per second of show.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -72,9 +72,14 @@ void write_picture(const char* path) {
     _lclose(out);
 }
 
-// Runs the saver's idle loop for `kSeconds` of real time in `mode` at speed 5, with large
-// one-off jobs shared among `threads` drawing threads.
-void measure(int mode, unsigned threads, const std::string& figure, const char* goal) {
+// When the figures of a mode start: once it has started, or, for the modes that show each
+// picture for an interval, once it waits for the next one.
+enum class Measured { kRunning, kWaiting };
+
+// Runs the saver's idle loop for `kSeconds` of real time in `mode` with `value` (speed or
+// interval), with large one-off jobs shared among `threads` drawing threads.
+void measure(int mode, int value, Measured measured, unsigned threads, const std::string& figure,
+             const char* goal) {
     std::string error;
     glim::display::PlatformOptions options;
     options.display = "headless:1920x1080x24";
@@ -91,7 +96,7 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
 
     write_picture("C:\\BENCH.BMP");
     char vals[32];
-    std::snprintf(vals, sizeof vals, "[%d,5,1,0]", mode);
+    std::snprintf(vals, sizeof vals, "[%d,%d,1,0]", mode, value);
     WritePrivateProfileString(kSettingsSection, "Vals", vals, kSettingsFile);
     WritePrivateProfileString(kSettingsSection, "Bmp", "C:\\BENCH.BMP", kSettingsFile);
 
@@ -118,7 +123,8 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
 
-    // The saver's idle loop; the first steps (load and scaling) are left out of the figures.
+    // The saver's idle loop, sleeping while a timed mode waits; the first steps (load and
+    // scaling) are left out of the figures.
     long steps = 0;
     double cpu_start = 0;
     uint64_t skipped_start = 0;
@@ -131,8 +137,14 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
             DispatchMessage(&msg);
             continue;
         }
-        ShowStep(window);
-        if (!measuring && gShow.started) {
+        if (ShowWaitsForTimer()) {
+            WaitMessage();
+        } else {
+            ShowStep(window);
+            if (measuring) ++steps;
+        }
+        bool ready = measured == Measured::kWaiting ? ShowWaitsForTimer() != 0 : gShow.started != 0;
+        if (!measuring && ready) {
             measuring = true;
             start = std::chrono::steady_clock::now();
             cpu_start = cpu_seconds();
@@ -140,17 +152,17 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
             continue;
         }
         if (!measuring) continue;
-        ++steps;
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (elapsed >= kSeconds) {
             double cpu = cpu_seconds() - cpu_start;
             // Copies that repeat the last one onto an unchanged screen are left out.
             uint64_t skipped = glim::gdi::skipped_screen_copies() - skipped_start;
-            std::printf("%-44s %9.1f steps/s   CPU %5.1f %% of one core   %8.3f ms a step   %5.1f %% of steps "
+            std::printf("%-44s %9.1f steps/s   CPU %5.2f %% of one core   %8.3f ms a step   %5.1f %% of steps "
                         "copy nothing new   goal %s\n",
-                        figure.c_str(), steps / elapsed, 100.0 * cpu / elapsed, 1000.0 * cpu / steps,
-                        100.0 * double(skipped) / double(steps), goal);
+                        figure.c_str(), steps / elapsed, 100.0 * cpu / elapsed,
+                        steps ? 1000.0 * cpu / steps : 0.0,
+                        steps ? 100.0 * double(skipped) / double(steps) : 0.0, goal);
             std::fflush(stdout);
             break;
         }
@@ -170,17 +182,43 @@ void measure(int mode, unsigned threads, const std::string& figure, const char* 
 // Each mode with the drawing layer's worker pool for picture preparation (copies onto the
 // screen run on one thread either way), and with everything on one thread. The CPU time
 // counts every thread of the process.
-void measure_both(int mode, const char* figure, const char* goal) {
+void measure_both(int mode, int value, Measured measured, const char* figure, const char* goal) {
     const unsigned shared = glim::gdi::drawing_threads();
-    measure(mode, shared, std::string(figure) + ", pool of " + std::to_string(shared), goal);
-    measure(mode, 1, std::string(figure) + ", 1 thread", goal);
+    measure(mode, value, measured, shared,
+            std::string(figure) + ", pool of " + std::to_string(shared), goal);
+    measure(mode, value, measured, 1, std::string(figure) + ", 1 thread", goal);
 }
 
 glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", [] {
-    measure_both(3, "show mode 3, 1920x1080 picture", "60 steps/s, under 10 % CPU");
+    measure_both(3, 5, Measured::kRunning, "show mode 3, 1920x1080 picture", "60 steps/s, under 10 % CPU");
 });
 glim::bench::Registrar traverse("show.mode1_traverse_speed5_1920x1080x24", [] {
-    measure_both(1, "show mode 1 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
+    measure_both(1, 5, Measured::kRunning, "show mode 1 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
+});
+glim::bench::Registrar telescope("show.mode4_telescope_speed5_1920x1080x24", [] {
+    measure_both(4, 5, Measured::kRunning, "show mode 4 speed 5, zooming 1727x971",
+                 "60 steps/s, under 20 % CPU");
+});
+glim::bench::Registrar sequenced("show.mode5_sequenced_speed5_1920x1080x24", [] {
+    measure_both(5, 5, Measured::kRunning, "show mode 5 speed 5, two 960x540",
+                 "60 steps/s, under 20 % CPU");
+});
+glim::bench::Registrar side_show("show.mode8_side_show_speed5_1920x1080x24", [] {
+    measure_both(8, 5, Measured::kRunning, "show mode 8 speed 5, 1920x1080", "60 steps/s, under 20 % CPU");
+});
+// The timed modes between two pictures: the next one is decoded and waits for the timer.
+glim::bench::Registrar slide_show("show.mode6_slide_show_waiting_1920x1080x24", [] {
+    measure_both(6, 5, Measured::kWaiting, "show mode 6 waiting, 1920x1080", "under 1 % CPU");
+});
+glim::bench::Registrar tile_display("show.mode7_tile_display_waiting_1920x1080x24", [] {
+    measure_both(7, 5, Measured::kWaiting, "show mode 7 waiting, 960x540 tiles", "under 1 % CPU");
+});
+glim::bench::Registrar implosion("show.mode9_implosion_waiting_1920x1080x24", [] {
+    measure_both(9, 5, Measured::kWaiting, "show mode 9 waiting, 1920x1080", "under 1 % CPU");
+});
+// The reveal itself runs a step a frame.
+glim::bench::Registrar implosion_reveal("show.mode9_implosion_reveal_1920x1080x24", [] {
+    measure_both(9, 5, Measured::kRunning, "show mode 9 revealing, 1920x1080", "60 steps/s, under 20 % CPU");
 });
 
 }  // namespace

@@ -27,7 +27,11 @@ bool walk_bmp_rle(const uint8_t* data, size_t size, bool four_bit, int width, in
         if (first > 0) {
             if (y >= height) return false;
             int shown = first < width - x ? first : width - x;
-            for (int i = 0; i < shown; ++i) put(x + i, y, four_bit ? nibble(second, i) : second);
+            if (four_bit) {
+                for (int i = 0; i < shown; ++i) put(x + i, y, nibble(second, i));
+            } else {
+                for (int i = 0; i < shown; ++i) put(x + i, y, second);
+            }
             x += shown;
             continue;
         }
@@ -49,8 +53,11 @@ bool walk_bmp_rle(const uint8_t* data, size_t size, bool four_bit, int width, in
             size_t bytes = four_bit ? (size_t{second} + 1) / 2 : second;
             if (bytes > size - at || y >= height) return false;
             int shown = second < width - x ? second : width - x;
-            for (int i = 0; i < shown; ++i)
-                put(x + i, y, four_bit ? nibble(data[at + i / 2], i) : data[at + i]);
+            if (four_bit) {
+                for (int i = 0; i < shown; ++i) put(x + i, y, nibble(data[at + i / 2], i));
+            } else {
+                for (int i = 0; i < shown; ++i) put(x + i, y, data[at + i]);
+            }
             x += shown;
             size_t padded = bytes + (bytes & 1);
             at += padded < size - at ? padded : size - at;

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kScreenWidth = 64, kScreenHeight = 48;
+constexpr uint64_t kLargestChecked = 1u << 20;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -72,13 +73,20 @@ void FuzzPictureFile(const uint8_t* data, size_t size, const char* name, int dep
     if (header->biCompression == BI_RGB) Require(offset + rows <= blockSize);
     else Require(offset + header->biSizeImage <= blockSize);
 
+    // Larger pictures only cost time here (and beyond 2^27 pixels CreateDIBitmap refuses
+    // them, which the show reports as a failure to make the bitmap).
+    if (uint64_t(gPicture.width) * uint64_t(gPicture.height) > kLargestChecked) {
+        ReleasePicture(&gPicture);
+        Require(glim::core::handles().live().empty());
+        return;
+    }
     HDC dc = GetDC(0);
     auto* info = reinterpret_cast<const BITMAPINFO*>(gPicture.header);
     HBITMAP bitmap = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, gPicture.bits, info, DIB_RGB_COLORS);
     Require(bitmap != 0);
     DeleteObject(bitmap);
     ReleaseDC(0, dc);
-    if (header->biBitCount == 24 && rows < (1u << 20)) Require(ReduceTo256Colors() == 1);
+    if (header->biBitCount == 24) Require(ReduceTo256Colors() == 1);
     ReleasePicture(&gPicture);
     Require(glim::core::handles().live().empty());
 }

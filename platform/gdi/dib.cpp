@@ -123,9 +123,11 @@ void decode_rle_into(display::Surface& out, const uint8_t* in, size_t size, bool
         Pixel* row = reinterpret_cast<Pixel*>(out.row(y));
         for (int x = 0; x < out.width; ++x) row[x] = background;
     }
-    int last = out.height - 1;
+    int last = out.height - 1, row_y = -1;
+    Pixel* row = nullptr;
     formats::walk_bmp_rle(in, size, four_bit, out.width, out.height, [&](int x, int y, uint8_t index) {
-        reinterpret_cast<Pixel*>(out.row(top_down ? y : last - y))[x] = static_cast<Pixel>(lut[index]);
+        if (y != row_y) row_y = y, row = reinterpret_cast<Pixel*>(out.row(top_down ? y : last - y));
+        row[x] = static_cast<Pixel>(lut[index]);
     });
 }
 

@@ -149,11 +149,12 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
         auto bytes_now = allocate_bytes(bytes, zero);
         if (!bytes_now) return 0;
         std::memcpy(bytes_now.get(), block->bytes.get(), block->size);
+        // Listed at its new address first, so running short here leaves the block as it was.
+        block_addresses()[bytes_now.get()] = block;
         block_addresses().erase(block->bytes.get());
         block->bytes = std::move(bytes_now);
         block->size = bytes;
         block->capacity = bytes;
-        block_addresses()[block->bytes.get()] = block;
         return handle;
     });
 }

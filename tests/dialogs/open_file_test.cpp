@@ -246,3 +246,22 @@ TEST(OpenFileDialog, RefusesABadRecordOrAMissingTemplate) {
     EXPECT_EQ(CommDlgExtendedError(), (DWORD)CDERR_FINDRESFAILURE);
     platform.expect_no_leaks();
 }
+
+TEST(OpenFileDialog, RefusesAHostNameThatNoDosPathCanHold) {
+    glim::testing::HeadlessPlatform platform;
+    std::string root;
+    ASSERT_TRUE(glim::kernel::resolve_path("C:\\", root, true));
+    std::ofstream(root + "/two\nlines.bmp") << "x";
+    DialogSession session(platform);
+    OpenRun run("C:\\", "*.bmp", 1);
+    session.then([&](HWND dialog) {
+        EXPECT_EQ(list_entries(dialog, kFileList), "two\nlines.bmp");
+        platform.key(VK_TAB);
+        platform.key(VK_HOME);
+        platform.key(VK_RETURN);
+    });
+    session.then([&](HWND dialog) { platform.key(VK_ESCAPE); });
+    EXPECT_FALSE(run.open(session));
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0], "The file name is not valid.");
+}

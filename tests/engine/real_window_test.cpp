@@ -37,9 +37,7 @@ TEST(ShowRealWindow, ShowsThePictureHidesTheCursorAndEndsOnAKey) {
     RunOptions show;
     show.display = "sdl";
     show.prefix = prefix;
-    // In sanitizer builds: the X and D-Bus libraries under SDL keep blocks to the end.
-    show.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY=", "GLIM_LEAK_REPORT=1",
-                        "ASAN_OPTIONS=detect_leaks=0"};
+    show.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY=", "GLIM_LEAK_REPORT=1"};
     show.timeout_seconds = 30;
     RunResult shown;
     std::thread running([&] { shown = run_program(build_path("glimview"), show); });

@@ -51,9 +51,10 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
            << "[ -n \"$window\" ] || exit 3\n"
            << "eval $(xdotool getwindowgeometry --shell $window)\n"
            << "echo \"window $X,$Y ${WIDTH}x$HEIGHT\"\n"
-           << "xdotool mousemove $((X + " << layout.cancel.x << ")) $((Y + " << layout.cancel.y << "))\n"
+           // The pointer rests in the middle of the X screen, over the dialog.
            << "for i in $(seq 100); do seen=$('" << probe << "'); [ \"$seen\" != 0 ] && break; sleep 0.1; done\n"
            << "echo \"cursor pixels $seen\"\n"
+           << "xdotool mousemove $((X + " << layout.cancel.x << ")) $((Y + " << layout.cancel.y << "))\n"
            << "xdotool click 1\n"
            << "wait $setup; echo \"setup exit $?\"\n";
     glim::testing::RunOptions options;

@@ -60,7 +60,7 @@ const char* caption_of(const OpenFile& state) {
 
 // Refuses what was typed: the reason in a message box, then the name selected for retyping.
 void refuse(OpenFile& state, const std::string& subject, const char* reason) {
-    std::string text = subject + "\n" + reason;
+    std::string text = subject.empty() ? reason : subject + "\n" + reason;
     MessageBox(state.dialog, text.c_str(), caption_of(state), MB_OK | MB_ICONEXCLAMATION);
     select_file_name(state.dialog);
 }
@@ -186,6 +186,10 @@ void accept(OpenFile& state) {
         select_file_name(dialog);
         return;
     }
+    // A host may hold names that no DOS path can: line breaks would even split the line of
+    // a settings file the name is written to.
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20) return refuse(state, "", "The file name is not valid.");
     std::string directory, name;
     split_path(text, directory, name);
     const DWORD flags = state.request->Flags;
