@@ -1,6 +1,6 @@
 // A protected show in a real SDL window under Xvfb: it holds the keyboard and the pointer,
-// a close request raises the prompt instead of ending it, and the password typed through
-// XTEST ends it.
+// a close request raises the prompt instead of ending it, the pointer shows over the prompt
+// only, and the password typed through XTEST ends it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +20,8 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     std::string probe = glim::testing::build_path("x_input_probe");
     ASSERT_TRUE(std::filesystem::exists(probe)) << "x_input_probe was not built";
+    std::string cursor = glim::testing::build_path("cursor_probe");
+    if (!std::filesystem::exists(cursor)) GTEST_SKIP() << "cursor_probe was not built (no XFixes)";
     glim::testing::Xvfb server(xvfb, "640x480x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
@@ -44,11 +46,15 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
         "for i in $(seq 50); do grabs=$('" + probe + "' grab); "
         "[ \"$grabs\" = 'keyboard 1 pointer 1' ] && break; sleep 0.1; done\n"
         "echo \"grabs: $grabs\"\n"
+        "echo \"cursor over the show: $('" + cursor + "')\"\n"
         "'" + probe + "' close $id || exit 5; sleep 1\n"
         "kill -0 $saver 2>/dev/null && echo 'alive after close'\n"
+        "echo \"cursor over the prompt: $('" + cursor + "')\"\n"
         "xdotool type --delay 30 'open sesam'; xdotool key Return; sleep 1\n"
         "kill -0 $saver 2>/dev/null && echo 'alive after a wrong password'\n"
-        "xdotool key Return; sleep 0.5; xdotool key a; sleep 1.5\n"
+        "xdotool key Return; sleep 0.5\n"
+        "echo \"cursor over the show again: $('" + cursor + "')\"\n"
+        "xdotool key a; sleep 1.5\n"
         "xdotool type --delay 30 'OPEN SESAME'; xdotool key Return\n"
         "for i in $(seq 50); do kill -0 $saver 2>/dev/null || break; sleep 0.1; done\n"
         "kill -0 $saver 2>/dev/null && { kill $saver; echo 'still running'; }\n"
@@ -60,6 +66,11 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
     // Another client can take neither the keyboard nor the pointer (1: AlreadyGrabbed).
     EXPECT_NE(out.find("grabs: keyboard 1 pointer 1"), std::string::npos) << out;
     EXPECT_NE(out.find("alive after close"), std::string::npos) << out << result.err;
+    // The pointer shows over the prompt only (counts of visible cursor pixels).
+    EXPECT_NE(out.find("cursor over the show: 0\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("cursor over the prompt: 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cursor over the prompt: "), std::string::npos) << out;
+    EXPECT_NE(out.find("cursor over the show again: 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("alive after a wrong password"), std::string::npos) << out;
     EXPECT_NE(out.find("saver exit 0"), std::string::npos) << out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
