@@ -212,3 +212,29 @@ TEST(SetupDialog, ProtectionEnablesSetPasswordWhichStoresTheHashAtOnceEvenOnCanc
     EXPECT_EQ(ini.find("Secret"), std::string::npos);
     EXPECT_EQ(ini.find("Vals="), std::string::npos);
 }
+
+// Where the dialog opens for a "Bmp" value: its name in the field and its directory current,
+// or, for a value too short or without "\" as its third character, the current directory
+// and the file types' pattern.
+TEST(SetupDialog, OpensWhereBmpSays) {
+    struct Case {
+        const char* bmp;
+        const char* name;
+        const char* directory;
+    } cases[] = {
+        {"c:\\pic.bmp", "pic.bmp", "c:\\"},
+        {"C:\\PICS\\OLD.BMP", "OLD.BMP", "c:\\pics"},
+        {"c:\\a.bm", "*.BMP;*.JPG;*.GIF", "c:\\"},
+        {"PICS\\OLD.BMP", "*.BMP;*.JPG;*.GIF", "c:\\"},
+    };
+    for (const Case& c : cases) {
+        SetupRun run(24, (std::string("Bmp=") + c.bmp + "\n").c_str());
+        run.make_file("PICS/OLD.BMP");
+        run.then([&](HWND dialog) {
+            EXPECT_EQ(run.text_of(dialog, kSetupFileName), c.name) << c.bmp;
+            EXPECT_EQ(run.text_of(dialog, 1088), c.directory) << c.bmp;
+            run.platform.key(VK_ESCAPE);
+        });
+        run.run();
+    }
+}
