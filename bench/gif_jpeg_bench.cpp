@@ -58,6 +58,20 @@ struct ScratchDrive {
     }
 };
 
+// A full-screen window of the saver's kind, for the input checks of a load.
+HWND MakeWindow() {
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = "JpegBench";
+    RegisterClass(&windowClass);
+    return CreateWindow("JpegBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+}
+
+void DestroyWindowAndClass(HWND window) {
+    DestroyWindow(window);
+    UnregisterClass("JpegBench", 0);
+}
+
 void ScreenOf(int width, int height, bool palette) {
     gShell.screenWidth = int16_t(width);
     gShell.screenHeight = int16_t(height);
@@ -168,11 +182,7 @@ double StopWithKeyWaiting(const char* name) {
     glim::display::PlatformOptions options;
     options.display = "headless:1920x1080x8";
     if (!glim::display::start_platform(options, error)) std::abort();
-    WNDCLASS windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = "JpegBench";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindow("JpegBench", "", WS_POPUP, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+    HWND window = MakeWindow();
     gShowStartTime = GetTickCount() - 1000;  // the key counts, coming well after the start
     double stop = median_ms(9, [&] {
         if (LoadPicture(&gPicture, name, window) || ErrorState != kErrorInputDuringLoad) std::abort();
@@ -180,8 +190,7 @@ double StopWithKeyWaiting(const char* name) {
         ErrorState = kErrorNone;
         glim::user::post_stamped(window, WM_KEYDOWN, 'A', 0, {0, 0});
     });
-    DestroyWindow(window);
-    UnregisterClass("JpegBench", 0);
+    DestroyWindowAndClass(window);
     ErrorState = kErrorNone;
     return stop;
 }
@@ -233,17 +242,14 @@ void BenchJpegInRealWindow() {
             std::printf("pictures/jpeg_real_window: %s\n", error.c_str());
             _exit(1);
         }
-        WNDCLASS windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProc;
-        windowClass.lpszClassName = "JpegBench";
-        RegisterClass(&windowClass);
-        HWND window = CreateWindow("JpegBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+        HWND window = MakeWindow();
         ScreenOf(1920, 1080, depth == 8);
         double windowed = median_ms(7, [&] {
             if (!LoadPicture(&gPicture, "PHOTO.JPG", window)) std::abort();
             ReleasePicture(&gPicture);
         });
         double bare = median_ms(7, [&] { BareJpegDecode(drive.driveC + "PHOTO.JPG", 2, depth == 8); });
+        DestroyWindowAndClass(window);
         report("ReadJpegFile 4000x3000 in an SDL window, " + std::to_string(depth) + " bits", windowed,
                "bare libjpeg decode", bare, "ratio <= 1.10");
         std::fflush(stdout);
