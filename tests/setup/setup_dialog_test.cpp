@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
 #include "setup_run.h"
+#include "user/dialogs/help_record.h"
 #include "shell/settings.h"
 
 using setup_test::SetupRun;
@@ -237,4 +238,25 @@ TEST(SetupDialog, OpensWhereBmpSays) {
         });
         run.run();
     }
+}
+
+TEST(SetupDialog, HelpOpensTheHelpFilesIndex) {
+    SetupRun run(24, nullptr);
+    glim::user::dialogs::clear_help_calls();
+    run.then([&](HWND dialog) {
+        run.platform.key_down(VK_MENU);
+        run.platform.key('H');
+        run.platform.key_up(VK_MENU);
+    });
+    run.then([&](HWND dialog) {
+        const auto& calls = glim::user::dialogs::help_calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].window, dialog);
+        EXPECT_EQ(calls[0].file, "glimhelp.hlp");
+        EXPECT_EQ(calls[0].command, (UINT)HELP_INDEX);
+        EXPECT_EQ(calls[0].data, 0u);
+        if (HWND help = glim::user::dialogs::help_window()) DestroyWindow(help);
+        run.platform.key(VK_ESCAPE);
+    });
+    run.run();
 }
