@@ -58,6 +58,20 @@ struct ScratchDrive {
     }
 };
 
+// A full-screen window of the saver's kind, for the input checks of a load.
+HWND MakeWindow() {
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProc;
+    windowClass.lpszClassName = "JpegBench";
+    RegisterClass(&windowClass);
+    return CreateWindow("JpegBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+}
+
+void DestroyWindowAndClass(HWND window) {
+    DestroyWindow(window);
+    UnregisterClass("JpegBench", 0);
+}
+
 void ScreenOf(int width, int height, bool palette) {
     gShell.screenWidth = int16_t(width);
     gShell.screenHeight = int16_t(height);
@@ -128,8 +142,9 @@ void BareJpegDecode(const std::string& path, unsigned denominator, bool quantize
     std::free(out);
 }
 
-// The longest stretch of work between two calls of the library's progress hook while the
-// two-pass quantizer gathers its colours: the longest a key waits in that pass.
+// The longest stretch of work between two calls of the library's progress hook, where
+// ReadJpegFile looks for input, while the two-pass quantizer gathers its colours: the
+// longest a key waits in that pass.
 double LongestFirstPassStretch(const std::string& path, unsigned denominator) {
     struct Watch {
         jpeg_progress_mgr progress;
@@ -167,11 +182,7 @@ double StopWithKeyWaiting(const char* name) {
     glim::display::PlatformOptions options;
     options.display = "headless:1920x1080x8";
     if (!glim::display::start_platform(options, error)) std::abort();
-    WNDCLASS windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.lpszClassName = "JpegBench";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindow("JpegBench", "", WS_POPUP, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+    HWND window = MakeWindow();
     gShowStartTime = GetTickCount() - 1000;  // the key counts, coming well after the start
     double stop = median_ms(9, [&] {
         if (LoadPicture(&gPicture, name, window) || ErrorState != kErrorInputDuringLoad) std::abort();
@@ -179,8 +190,7 @@ double StopWithKeyWaiting(const char* name) {
         ErrorState = kErrorNone;
         glim::user::post_stamped(window, WM_KEYDOWN, 'A', 0, {0, 0});
     });
-    DestroyWindow(window);
-    UnregisterClass("JpegBench", 0);
+    DestroyWindowAndClass(window);
     ErrorState = kErrorNone;
     return stop;
 }
@@ -205,6 +215,46 @@ void BenchJpeg() {
     double stop = StopWithKeyWaiting("PHOTO.JPG");
     std::printf("%-52s %9.3f ms   longest stretch between polls %7.3f ms   goal < 50 ms\n",
                 "key in the first pass, 4000x3000 on 8 bits: stop", stop, stretch);
+}
+
+// The same load in a real window (SDL, under Xvfb where there is no screen): every poll for
+// input between rows goes through the window system.
+void BenchJpegInRealWindow() {
+    if (!std::getenv("DISPLAY")) {
+        std::printf("%-52s (needs a display; run under xvfb-run)\n", "pictures/jpeg_real_window");
+        return;
+    }
+    ScratchDrive drive;
+    drive.write("PHOTO.JPG", samples::encode_jpeg(samples::paint_hills(4000, 3000), {.quality = 85}));
+    // One real window a process: the platform starts once.
+    for (int depth : {24, 8}) {
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child != 0) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            continue;
+        }
+        std::string error;
+        glim::display::PlatformOptions options;
+        options.display = "sdl:1920x1080x" + std::to_string(depth);
+        if (!glim::display::start_platform(options, error)) {
+            std::printf("pictures/jpeg_real_window: %s\n", error.c_str());
+            _exit(1);
+        }
+        HWND window = MakeWindow();
+        ScreenOf(1920, 1080, depth == 8);
+        double windowed = median_ms(7, [&] {
+            if (!LoadPicture(&gPicture, "PHOTO.JPG", window)) std::abort();
+            ReleasePicture(&gPicture);
+        });
+        double bare = median_ms(7, [&] { BareJpegDecode(drive.driveC + "PHOTO.JPG", 2, depth == 8); });
+        DestroyWindowAndClass(window);
+        report("ReadJpegFile 4000x3000 in an SDL window, " + std::to_string(depth) + " bits", windowed,
+               "bare libjpeg decode", bare, "ratio <= 1.10");
+        std::fflush(stdout);
+        _exit(0);
+    }
 }
 
 // A photo too large for memory at full size: 12000 x 9000, rows made as they are written.
@@ -277,6 +327,7 @@ void BenchHugeJpegMemory() {
 
 glim::bench::Registrar gif("pictures/gif", BenchGif);
 glim::bench::Registrar jpeg("pictures/jpeg", BenchJpeg);
+glim::bench::Registrar real_window("pictures/jpeg_real_window", BenchJpegInRealWindow);
 glim::bench::Registrar huge("pictures/jpeg_12000x9000_memory", BenchHugeJpegMemory);
 
 }  // namespace

@@ -72,6 +72,7 @@ std::vector<std::vector<uint8_t>> FuzzSeeds() {
         bytes("[Glimmerframes]\r\nbCol=[3,58,255]\r\nVals=[7,3,4,0]\r\n\r\n[Other]\r\nk=v\r\n"),
         bytes("; comment\n[Other]\nk = spaced \n[glimmerframes]\n  vals=x\n[broken\n=lost\njunk\n"),
         bytes("S\0key\0 value \0[s]\nkey=1\n[S]\nkey=2"sv),
+        bytes("OthEr\0k\0changed\0[Other]\nk=v\n"sv),
         bytes("[Glimmerframes]"),
         bytes(""),
     };

@@ -1,5 +1,6 @@
 // The BMP reader: the whole file from offset 14 in one block sized beforehand from the
-// directory entry, read in pieces of at most 32768 bytes; OS/2 core headers are converted
+// directory entry, read in pieces of at most 32768 bytes, looking for user input after every
+// megabyte so that a big file does not keep the user waiting; OS/2 core headers are converted
 // in place. Layout: "BMP file format" as documented for the Windows 3.x DIB and OS/2 1.x.
 #include <cstring>
 
@@ -9,19 +10,29 @@
 namespace {
 
 constexpr uint32_t kReadPiece = 32768;
+// About a millisecond of reading between looks at the queue: often enough to answer the user
+// at once, seldom enough to cost nothing.
+constexpr uint64_t kPollEvery = 1 << 20;
 
 uint32_t Read32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Reads `count` bytes to block + at in pieces; 0 when the file runs short or the block has
-// no room for them.
-int ReadInto(HFILE file, uint8_t* block, uint64_t blockSize, uint64_t at, uint64_t count) {
+// Reads `count` bytes to block + at in pieces; 0 when the file runs short, the block has no
+// room for them or user input cuts the load short (ErrorState is then 10).
+int ReadInto(HFILE file, uint8_t* block, uint64_t blockSize, uint64_t at, uint64_t count,
+             HWND window) {
     if (at > blockSize || count > blockSize - at) return 0;
+    uint64_t sincePoll = 0;
     while (count) {
         UINT piece = static_cast<UINT>(count < kReadPiece ? count : kReadPiece);
         if (_lread(file, block + at, piece) != piece) return 0;
         at += piece;
         count -= piece;
+        sincePoll += piece;
+        if (sincePoll >= kPollEvery) {
+            sincePoll = 0;
+            if (PollUserInput(window) == 1) return 0;
+        }
     }
     return 1;
 }
@@ -56,7 +67,7 @@ int16_t ConvertCoreHeader(uint8_t* block) {
     return 1;
 }
 
-uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height) {
+uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height, HWND window) {
     HFILE file = _lopen(name, OF_READ | OF_SHARE_DENY_WRITE);
     if (file == HFILE_ERROR) return nullptr;
     uint8_t fileHeader[14];
@@ -85,12 +96,12 @@ uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height) {
     remaining -= 4;
     if (headerSize == 12) {
         uint32_t coreBytes = offBits16 - 18u;
-        if (coreBytes > remaining || !ReadInto(file, block, blockSize, 4, coreBytes))
+        if (coreBytes > remaining || !ReadInto(file, block, blockSize, 4, coreBytes, window))
             return Fail(file, block);
         remaining -= coreBytes;
         p = uint64_t(offBits16) - 14 + extra;
     }
-    if (!ReadInto(file, block, blockSize, p, remaining)) return Fail(file, block);
+    if (!ReadInto(file, block, blockSize, p, remaining, window)) return Fail(file, block);
     _lclose(file);
     std::memcpy(block, sizeField, 4);
 

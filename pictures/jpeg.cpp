@@ -28,10 +28,8 @@ struct JpegLoad {
     jmp_buf escape;
     FILE* file;
     HWND window;
-    int16_t abortFlag;     // cleared when input stops the start of decompression
-    bool starting;         // inside jpeg_start_decompress: the progress hook polls
-    bool stoppedByInput;   // input between two rows
-    bool decoded;
+    bool starting;  // inside jpeg_start_decompress: the progress hook looks for input
+    bool decoded;   // every row is in the block; any other way out releases it
     uint8_t* block;
     int16_t width;
     int16_t height;
@@ -41,9 +39,7 @@ void SayNothing(j_common_ptr) {}
 
 void PollWhileStarting(j_common_ptr common) {
     auto* load = static_cast<JpegLoad*>(common->client_data);
-    if (!load->starting || !PollUserInput(load->window)) return;
-    load->abortFlag = 0;
-    std::longjmp(load->escape, 1);
+    if (load->starting && PollUserInput(load->window)) std::longjmp(load->escape, 1);
 }
 
 JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool indexed) {
@@ -126,21 +122,18 @@ void Decode(JpegLoad* load) {
         int16_t y = int16_t(record.output_scanline);
         jpeg_read_scanlines(&record, row, 1);
         PlaceJpegRow(layout, row[0], y);
-        if (PollUserInput(load->window)) {
-            load->stoppedByInput = true;
-            return;
-        }
+        if (PollUserInput(load->window)) return;
     }
     if (indexed) FillColourTable(record, load->block + 40);
     jpeg_finish_decompress(&record);
     load->decoded = true;
 }
 
-// The escape point: 0 when the library's error exit or the input check jumped back here.
-int RunGuarded(JpegLoad* load) {
-    if (setjmp(load->escape)) return 0;
+// The escape point: the library's error exit and the input check during the start of
+// decompression jump back here, and the load is left undecoded.
+void RunGuarded(JpegLoad* load) {
+    if (setjmp(load->escape)) return;
     Decode(load);
-    return 1;
 }
 
 }  // namespace
@@ -173,7 +166,6 @@ int16_t ChooseJpegScale(int32_t width, int32_t height) {
 uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND window) {
     JpegLoad load;
     std::memset(&load, 0, sizeof load);
-    load.abortFlag = 1;
     load.window = window;
     load.file = DosOpenForReading(name);
     if (!load.file) return nullptr;

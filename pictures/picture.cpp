@@ -68,7 +68,7 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     uint8_t* bits = nullptr;
     int16_t width = 0, height = 0;
     if (EndsWith(name, length, "bmp")) {
-        block = ReadBmpFile(name, &width, &height);
+        block = ReadBmpFile(name, &width, &height, window);
         if (block) bits = PixelBits(block);
     } else if (EndsWith(name, length, "jpg")) {
         block = ReadJpegFile(name, &width, &height, window);

@@ -96,7 +96,10 @@ Bytes make_gif(const GifRecipe& recipe) {
     out.push_back(0x2C);
     word(0), word(0), word(recipe.width), word(recipe.height);
     out.push_back(uint8_t((recipe.interlaced ? 0x40 : 0) | (recipe.localTable ? 0x80 : 0)));
-    if (recipe.localTable) out.insert(out.end(), {0, 0, 0, 255, 255, 255});
+    // Two colours whose bytes also read as image data (minimum code size 2, one sub-block
+    // of a clear code, a pixel and the end code), so that a reader that overlooked the
+    // table would load the file.
+    if (recipe.localTable) out.insert(out.end(), {2, 2, 0x4C, 0x01, 0x00, 0x00});
     out.push_back(uint8_t(recipe.minimumCodeSize));
     out.insert(out.end(), recipe.data.begin(), recipe.data.end());
     out.push_back(0x3B);

@@ -4,6 +4,7 @@
 #include "engine/presentation.h"
 #include "resources/resource_ids.h"
 #include "setup/logo.h"
+#include "setup/logo_button.h"
 #include "setup/setup_state.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "pictures/names.h"
 #include "resources/resource_ids.h"
 #include "setup/colour_dialog.h"
+#include "setup/logo_button.h"
 #include "setup/messages.h"
 #include "setup/setup_state.h"
 #include "shell/settings.h"

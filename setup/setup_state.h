@@ -18,9 +18,3 @@ extern SetupState gSetup;
 
 UINT OPENFILEHOOK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateSpeedControl(HWND dialog, HWND scrollBar);
-
-// The logo button of the setup dialog.
-void PaintLogoButton(HWND dialog);
-void PressLogoButton(HWND dialog, LPARAM point);
-void DragLogoButton(HWND dialog, LPARAM point);
-void ReleaseLogoButton(HWND dialog, LPARAM point);

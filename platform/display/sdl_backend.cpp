@@ -96,6 +96,12 @@ public:
     void poll(std::vector<InputEvent>& events) override {
         events.insert(events.end(), pending_.begin(), pending_.end());
         pending_.clear();
+        // Pumping SDL is a trip to the window system. A program that looks for input in a
+        // tight loop (after every row of a decoding picture) would pay it thousands of times
+        // a second, so the window system is asked at most once a millisecond.
+        uint64_t now = SDL_GetTicks64();
+        if (now == last_pump_ms_) return;
+        last_pump_ms_ = now;
         SDL_Event event;
         while (started_ && SDL_PollEvent(&event)) take(event, events);
     }
@@ -230,6 +236,7 @@ private:
     bool shown_ = false;
     bool view_changed_ = false;
     std::deque<InputEvent> pending_;
+    uint64_t last_pump_ms_ = ~uint64_t(0);
 };
 
 }  // namespace

@@ -34,7 +34,6 @@ TEST(GivenWindow, TheShowFillsAnotherProgramsWindowAtItsSizeAndEndsWithIt) {
     show.prefix = prefix;
     show.arguments = {"--window-id", std::to_string(owned)};
     show.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY=", "GLIM_LEAK_REPORT=1"};
-    for (const std::string& setting : leak_checked_sdl_environment()) show.environment.push_back(setting);
     show.timeout_seconds = 30;
     RunResult shown;
     std::thread running([&] { shown = run_program(build_path("glimview"), show); });

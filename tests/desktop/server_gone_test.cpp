@@ -30,7 +30,6 @@ TEST(XServerGone, TheShowEndsAtOnceWithAMessage) {
         show.display = "sdl";
         show.prefix = prefix;
         show.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY="};
-        for (const std::string& setting : leak_checked_sdl_environment()) show.environment.push_back(setting);
         show.timeout_seconds = 30;
         RunResult shown;
         std::thread running([&] { shown = run_program(build_path("glimview"), show); });

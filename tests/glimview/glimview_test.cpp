@@ -186,6 +186,47 @@ TEST_F(GlimviewTest, AProtectedShowDoesNotEndWithoutThePassword) {
     EXPECT_EQ(result.exit_code, 124) << result.err;
 }
 
+// An 8000 x 6000 picture of 24 bits, written row by row: 144 MB.
+void WriteBigBmp(const std::string& path) {
+    const uint32_t width = 8000, height = 6000, stride = width * 3;
+    const uint32_t imageSize = stride * height;
+    uint8_t header[54] = {'B', 'M'};
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(2, 54 + imageSize);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    header[26] = 1;
+    header[28] = 24;
+    put32(34, imageSize);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    std::vector<char> row(stride);
+    for (uint32_t x = 0; x < stride; ++x) row[x] = char(x * 7);
+    for (uint32_t y = 0; y < height; ++y) out.write(row.data(), long(row.size()));
+}
+
+TEST_F(GlimviewTest, SigtermDuringTheLoadOfABigPictureEndsTheProgramAtOnce) {
+    std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
+    WriteBigBmp(prefix_ + "/drive_c/PICS/BIG.BMP");
+    WriteControlIni("Bmp=C:\\PICS\\BIG.BMP\nVals=[3,1,1,0]\n");
+    // On a palette display the reading is followed by a second of colour reduction, before
+    // which the queue was never looked at: the signal must end the run while the file is read.
+    RunOptions options;
+    options.display = "headless:640x480x8";
+    options.prefix = prefix_;
+    options.environment = {"GLIM_LEAK_REPORT=1"};
+    options.terminate_after_ms = 100;
+    options.timeout_seconds = 60;
+    RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), options);
+    EXPECT_EQ(result.exit_code, 128 + SIGTERM) << result.err;
+    EXPECT_GE(result.ms_after_terminate, 0);
+    EXPECT_LT(result.ms_after_terminate, 150) << "ms from SIGTERM to the end";
+}
+
 TEST_F(GlimviewTest, ASecondCopyEndsAtOnce) {
     // The first copy waits at its message; it is ours to end once the second has run.
     std::string started = Capture("first_copy.png");

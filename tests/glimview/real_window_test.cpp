@@ -1,5 +1,5 @@
 // The saver in a real window under Xvfb: opening under the pointer does not end the show,
-// a key does; the pointer shows over the saver's message.
+// a key does, also in the middle of a long load; the pointer shows over the saver's message.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +69,68 @@ TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
     EXPECT_EQ(result.out.find("cursor pixels 0"), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("cursor pixels "), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    glim::testing::remove_tree(prefix);
+}
+
+// A small picture whose rows stand 400 MB into the file (bfOffBits), the gap a hole: the
+// reader goes through the whole file, and a key 200 ms into that must end the show within
+// 300 ms, not when the read is done.
+TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-x");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    {
+        const uint32_t side = 64, stride = side * 3, rows = stride * side, gap = 400u << 20;
+        uint8_t header[54] = {'B', 'M'};
+        auto put32 = [&](size_t at, uint32_t v) {
+            for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+        };
+        put32(2, gap + rows);
+        put32(10, gap);
+        put32(14, 40);
+        put32(18, side);
+        put32(22, side);
+        header[26] = 1;
+        header[28] = 24;
+        std::ofstream out(prefix + "/drive_c/PICS/GAP.BMP", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header), sizeof header);
+        out.seekp(gap);
+        out.write(std::string(rows, '\x55').data(), rows);
+    }
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
+        << "[Glimmerframes]\nBmp=C:\\PICS\\GAP.BMP\nVals=[3,1,1,0]\n";
+
+    // The load starts as the window appears. Should the key come too early (the show drops
+    // input of its first 150 ms), the script gives up after 3 s instead of waiting on.
+    std::string script =
+        "now() { echo $(( $(date +%s%N) / 1000000 )); }\n"
+        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimview") + "' & saver=$!\n"
+        "for i in $(seq 1500); do xdotool search --name '^Glimmerframes$' >/dev/null 2>&1 && break; sleep 0.01; done\n"
+        "shown=$(now)\n"
+        "xdotool search --name '^Glimmerframes$' windowfocus --sync\n"
+        "while [ $(( $(now) - shown )) -lt 200 ]; do sleep 0.005; done\n"
+        "pressed=$(now); xdotool key a\n"
+        // The show has ended for the user when its window is gone (the process may still be
+        // tidying up, as under the sanitizers).
+        "for i in $(seq 300); do xdotool search --name '^Glimmerframes$' >/dev/null 2>&1 || break; sleep 0.005; done\n"
+        "ended=$(now)\n"
+        "for i in $(seq 300); do kill -0 $saver 2>/dev/null || break; sleep 0.01; done\n"
+        "kill $saver 2>/dev/null && echo 'still running'\n"
+        "wait $saver; echo \"saver exit $?\"\n"
+        "echo \"key at $(( pressed - shown )) ms; reaction $(( ended - pressed )) ms\"\n";
+    glim::testing::RunResult result = glim::testing::run_program(
+        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
+    EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
+    size_t at = result.out.find("reaction ");
+    ASSERT_NE(at, std::string::npos) << result.out << result.err;
+    EXPECT_LT(std::stoi(result.out.substr(at + 9)), 300) << result.out;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
     glim::testing::remove_tree(prefix);
 }

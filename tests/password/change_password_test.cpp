@@ -51,17 +51,20 @@ protected:
         script_.then([=](HWND) { look(); });
     }
     int Run() { return ShowChangePassword(script_.owner()); }
+
+    // Which lines are open, and where the focus is.
+    void ExpectLines(bool oldOpen, bool newOpen, int focus) {
+        for (int id : {kOldPasswordLabel, kOldPasswordField})
+            EXPECT_EQ(script_.ItemEnabled(id), oldOpen) << id;
+        for (int id : {kNewPasswordLabel, kRetypePasswordLabel, kNewPasswordField,
+                       kRetypePasswordField})
+            EXPECT_EQ(script_.ItemEnabled(id), newOpen) << id;
+        EXPECT_EQ(script_.FocusId(), focus);
+    }
 };
 
 TEST_F(ChangePasswordTest, WithNothingStoredOnlyTheNewLinesAreOpenAndTheFirstPasswordIsStored) {
-    Look([&] {
-        EXPECT_FALSE(script_.ItemEnabled(kOldPasswordLabel));
-        EXPECT_FALSE(script_.ItemEnabled(kOldPasswordField));
-        for (int id : {kNewPasswordLabel, kRetypePasswordLabel, kNewPasswordField,
-                       kRetypePasswordField})
-            EXPECT_TRUE(script_.ItemEnabled(id)) << id;
-        EXPECT_EQ(script_.FocusId(), kNewPasswordField);
-    });
+    Look([&] { ExpectLines(false, true, kNewPasswordField); });
     script_.then([&](HWND) { platform_.type("Secret"); });
     Press(VK_TAB);
     script_.then([&](HWND) { platform_.type("SECRET"); });  // a to z in either case agree
@@ -74,21 +77,12 @@ TEST_F(ChangePasswordTest, WithNothingStoredOnlyTheNewLinesAreOpenAndTheFirstPas
 
 TEST_F(ChangePasswordTest, WithAPasswordStoredTheOldOneOpensTheNewLinesForGood) {
     ASSERT_EQ(WriteStoredPassword("Old1"), 1);
-    Look([&] {
-        EXPECT_TRUE(script_.ItemEnabled(kOldPasswordLabel));
-        EXPECT_TRUE(script_.ItemEnabled(kOldPasswordField));
-        for (int id : {kNewPasswordLabel, kRetypePasswordLabel, kNewPasswordField,
-                       kRetypePasswordField})
-            EXPECT_FALSE(script_.ItemEnabled(id)) << id;
-        EXPECT_EQ(script_.FocusId(), kOldPasswordField);
-    });
+    Look([&] { ExpectLines(true, false, kOldPasswordField); });
     script_.then([&](HWND) { platform_.type("x"); });
     Press(VK_BACK);
     Look([&] {
         EXPECT_EQ(script_.ItemText(kOldPasswordField), "");
-        for (int id : {kNewPasswordLabel, kRetypePasswordLabel, kNewPasswordField,
-                       kRetypePasswordField})
-            EXPECT_TRUE(script_.ItemEnabled(id)) << id;  // emptied again, still open
+        ExpectLines(true, true, kOldPasswordField);  // emptied again, still open
     });
     script_.then([&](HWND) { platform_.type("oLD1"); });  // in other letter case
     Press(VK_TAB);

@@ -38,6 +38,19 @@ Placement LookAt(HeadlessPlatform& platform, HWND dialog, POINT iconPoint) {
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
 
+TEST(UnlockPrompt, TheFieldTakesTwentyCharacters) {
+    HeadlessPlatform platform;
+    DialogScript script(platform);
+    std::string held;
+    script.then([&](HWND) { platform.type(std::string(25, 'x')); });
+    script.then([&](HWND dialog) {
+        held = script.ItemText(kUnlockPasswordField);
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(ShowPasswordPrompt(script.owner()), 0);
+    EXPECT_EQ(held, std::string(20, 'x'));
+}
+
 TEST(UnlockPrompt, StandsCentredAtSixTenthsWithTheExclamationIconAndTheFocusInTheField) {
     for (POINT screen : {POINT{640, 480}, POINT{1024, 768}}) {
         HeadlessPlatform platform(screen.x, screen.y, 24);

@@ -36,9 +36,13 @@ protected:
     }
     void TearDown() override { glim::testing::remove_prefix(prefix_); }
 
-    // A protected show of one picture in `mode`, at speed 5 where the mode moves.
-    void Configure(int mode, const char* picture = "C:\\PICS\\HILLS.BMP", int fileType = 1) {
-        std::string vals = "[" + std::to_string(mode) + ",5," + std::to_string(fileType) + ",1]";
+    // A protected show in `mode` from `picture`, at speed 5 where the mode moves and with
+    // `interval` seconds where it waits.
+    void Configure(int mode, const char* picture = "C:\\PICS\\HILLS.BMP", int fileType = 1,
+                   int interval = 5) {
+        int value = mode == 6 || mode == 7 || mode == 9 ? interval : 5;
+        std::string vals = "[" + std::to_string(mode) + "," + std::to_string(value) + "," +
+                           std::to_string(fileType) + ",1]";
         WritePrivateProfileString(kSettingsSection, "Bmp", picture, kSettingsFile);
         WritePrivateProfileString(kSettingsSection, "Vals", vals.c_str(), kSettingsFile);
         ASSERT_EQ(WriteStoredPassword(kPassword), 1);
@@ -216,6 +220,31 @@ TEST_F(ProtectedShow, AKeyDuringALoadRaisesThePromptAndThePictureLoadsAgain) {
 
     RunResult unlocked = Run("600 key A\n800 text open sesame\n900 key Return\n3000 end\n");
     EXPECT_EQ(unlocked.exit_code, 0) << unlocked.err;
+}
+
+// In the slide show the picture whose load a key cut short is the next one shown after the
+// prompt, not the one after it.
+TEST_F(ProtectedShow, TheSlideShowGoesOnWithThePictureWhoseLoadWasCutShort) {
+    ASSERT_TRUE(samples::write_jpeg(prefix_ + "/drive_c/PICS/A.JPG",
+                                    samples::paint_hills(3000, 2000), {}));
+    ASSERT_TRUE(samples::write_jpeg(prefix_ + "/drive_c/PICS/B.JPG",
+                                    samples::paint_sunset(3000, 2000), {}));
+    Configure(6, "C:\\PICS\\A.JPG", 2, 1);
+    // A is up at about 1.6 s and B then loads for about a second: the key lands in that load.
+    RunResult result = Run(
+        "2000 key A\n"
+        "2100 capture " + CapturePath("slide_prompt.png") + "\n"
+        "2300 key Escape\n"
+        "4500 capture " + CapturePath("slide_next.png") + "\n"
+        "4600 end\n");
+    EXPECT_EQ(result.exit_code, 124) << result.err;
+    auto sky = [](const Image& image) { return image.pixels[static_cast<size_t>(40) * kWidth + 320]; };
+    Image prompt = Capture("slide_prompt.png");
+    Image next = Capture("slide_next.png");
+    ASSERT_TRUE(ShowsADialog(prompt));
+    EXPECT_NE(sky(prompt), kBackground);  // A
+    EXPECT_NE(sky(next), kBackground);
+    EXPECT_NE(sky(next), sky(prompt));    // B, not A again
 }
 
 TEST_F(ProtectedShow, TheShowGoesOnBehindThePromptExceptInModesSixAndSeven) {

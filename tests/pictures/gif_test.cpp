@@ -43,14 +43,7 @@ protected:
         for (int y = 0; y < gPicture.height; ++y) column.push_back(Pixel(x, y));
         return column;
     }
-    void ExpectFailure(const Bytes& file) {
-        ErrorState = kErrorNone;
-        EXPECT_EQ(Load(file), 0);
-        EXPECT_EQ(gPicture.block, 0);
-        EXPECT_EQ(ErrorState, kErrorPictureUnreadable);
-        EXPECT_STREQ(gErrorFileName, "T.GIF");
-        EXPECT_TRUE(live().empty()) << LiveList();
-    }
+    void ExpectFailure(const Bytes& file) { ExpectLoadFails("T.GIF", file); }
 };
 
 TEST_F(GifTest, TwoEntryTableGivesAnEightBitPictureWithTheRestOfTheTableBlack) {

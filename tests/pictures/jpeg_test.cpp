@@ -23,14 +23,7 @@ protected:
         return LoadPicture(&gPicture, "T.JPG", 0);
     }
     const BITMAPINFOHEADER& Header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(gPicture.header); }
-    void ExpectFailure(const Bytes& file) {
-        ErrorState = kErrorNone;
-        EXPECT_EQ(Load(file), 0);
-        EXPECT_EQ(gPicture.block, 0);
-        EXPECT_EQ(ErrorState, kErrorPictureUnreadable);
-        EXPECT_STREQ(gErrorFileName, "T.JPG");
-        EXPECT_TRUE(live().empty()) << LiveList();
-    }
+    void ExpectFailure(const Bytes& file) { ExpectLoadFails("T.JPG", file); }
 };
 
 TEST_F(JpegTest, ColourPictureIsTwentyFourBitsOnDeepScreensAndIndexedOnPaletteDisplays) {

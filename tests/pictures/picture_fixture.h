@@ -51,6 +51,16 @@ protected:
         std::ofstream(prefix_ + "/drive_c/pics/" + name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
+    // The file, loaded as `name`, fails as unreadable with nothing left allocated.
+    void ExpectLoadFails(const char* name, const Bytes& file) {
+        Put(name, file);
+        ErrorState = kErrorNone;
+        EXPECT_EQ(LoadPicture(&gPicture, name, 0), 0);
+        EXPECT_EQ(gPicture.block, 0);
+        EXPECT_EQ(ErrorState, kErrorPictureUnreadable);
+        EXPECT_STREQ(gErrorFileName, name);
+        EXPECT_TRUE(live().empty()) << LiveList();
+    }
     void Remove(const std::string& name) const { std::filesystem::remove(prefix_ + "/drive_c/pics/" + name); }
 
     static std::vector<glim::core::LiveObject> live() { return glim::core::handles().live(); }

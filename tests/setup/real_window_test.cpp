@@ -1,5 +1,6 @@
 // glimview /c in a real window under Xvfb: an ordinary window of the setup dialog's size,
-// centred on the X screen, with the pointer showing; a click on Cancel ends it with 0.
+// centred on the X screen, with the pointer showing, growing to take in the About box while
+// it is open; a click on Cancel ends it with 0.
 #include <filesystem>
 #include <sstream>
 
@@ -12,6 +13,7 @@ namespace {
 struct DialogLayout {
     int width = 0, height = 0;
     POINT cancel = {0, 0};  // from the dialog's top-left corner
+    POINT logo = {0, 0};
 };
 
 // The setup dialog's size and its Cancel button, measured in-process: neither depends on
@@ -26,6 +28,8 @@ DialogLayout MeasureDialog() {
         layout.height = r.bottom - r.top;
         POINT cancel = run.centre_of(dialog, IDCANCEL);
         layout.cancel = POINT{(int16_t)(cancel.x - r.left), (int16_t)(cancel.y - r.top)};
+        POINT logo = run.centre_of(dialog, kSetupLogoMark);
+        layout.logo = POINT{(int16_t)(logo.x - r.left), (int16_t)(logo.y - r.top)};
         run.platform.key(VK_ESCAPE);
     });
     run.run();
@@ -54,6 +58,13 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
            // The pointer rests in the middle of the X screen, over the dialog.
            << "for i in $(seq 100); do seen=$('" << probe << "'); [ \"$seen\" != 0 ] && break; sleep 0.1; done\n"
            << "echo \"cursor pixels $seen\"\n"
+           // The About box opens below and right of the dialog: the window grows to hold both.
+           << "xdotool mousemove $((X + " << layout.logo.x << ")) $((Y + " << layout.logo.y << ")) click 1\n"
+           << "sleep 0.5; eval $(xdotool getwindowgeometry --shell $window | sed s/^/ABOUT_/)\n"
+           << "echo \"with About $ABOUT_X,$ABOUT_Y grew $((ABOUT_WIDTH > WIDTH && ABOUT_HEIGHT > HEIGHT))\"\n"
+           << "xdotool key Escape; sleep 0.5\n"
+           << "eval $(xdotool getwindowgeometry --shell $window)\n"
+           << "echo \"back to ${WIDTH}x$HEIGHT\"\n"
            << "xdotool mousemove $((X + " << layout.cancel.x << ")) $((Y + " << layout.cancel.y << "))\n"
            << "xdotool click 1\n"
            << "wait $setup; echo \"setup exit $?\"\n";
@@ -69,6 +80,10 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
     expected << "window " << (1024 - layout.width) / 2 << "," << (768 - layout.height) / 2 << " " << layout.width
              << "x" << layout.height << "\n";
     EXPECT_NE(result.out.find(expected.str()), std::string::npos) << result.out << result.err;
+    std::ostringstream grown;
+    grown << "with About " << (1024 - layout.width) / 2 << "," << (768 - layout.height) / 2 << " grew 1\n"
+          << "back to " << layout.width << "x" << layout.height << "\n";
+    EXPECT_NE(result.out.find(grown.str()), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.out.find("cursor pixels 0"), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("setup exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;

@@ -5,6 +5,7 @@
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
 #include "setup_run.h"
+#include "user/dialogs/help_record.h"
 #include "shell/settings.h"
 
 using setup_test::SetupRun;
@@ -211,4 +212,51 @@ TEST(SetupDialog, ProtectionEnablesSetPasswordWhichStoresTheHashAtOnceEvenOnCanc
     EXPECT_NE(ini.find("Pwrd=$y$"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("Secret"), std::string::npos);
     EXPECT_EQ(ini.find("Vals="), std::string::npos);
+}
+
+// Where the dialog opens for a "Bmp" value: its name in the field and its directory current,
+// or, for a value too short or without "\" as its third character, the current directory
+// and the file types' pattern.
+TEST(SetupDialog, OpensWhereBmpSays) {
+    struct Case {
+        const char* bmp;
+        const char* name;
+        const char* directory;
+    } cases[] = {
+        {"c:\\pic.bmp", "pic.bmp", "c:\\"},
+        {"C:\\PICS\\OLD.BMP", "OLD.BMP", "c:\\pics"},
+        {"c:\\a.bm", "*.BMP;*.JPG;*.GIF", "c:\\"},
+        {"PICS\\OLD.BMP", "*.BMP;*.JPG;*.GIF", "c:\\"},
+    };
+    for (const Case& c : cases) {
+        SetupRun run(24, (std::string("Bmp=") + c.bmp + "\n").c_str());
+        run.make_file("PICS/OLD.BMP");
+        run.then([&](HWND dialog) {
+            EXPECT_EQ(run.text_of(dialog, kSetupFileName), c.name) << c.bmp;
+            EXPECT_EQ(run.text_of(dialog, 1088), c.directory) << c.bmp;
+            run.platform.key(VK_ESCAPE);
+        });
+        run.run();
+    }
+}
+
+TEST(SetupDialog, HelpOpensTheHelpFilesIndex) {
+    SetupRun run(24, nullptr);
+    glim::user::dialogs::clear_help_calls();
+    run.then([&](HWND dialog) {
+        run.platform.key_down(VK_MENU);
+        run.platform.key('H');
+        run.platform.key_up(VK_MENU);
+    });
+    run.then([&](HWND dialog) {
+        const auto& calls = glim::user::dialogs::help_calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].window, dialog);
+        EXPECT_EQ(calls[0].file, "glimhelp.hlp");
+        EXPECT_EQ(calls[0].command, (UINT)HELP_INDEX);
+        EXPECT_EQ(calls[0].data, 0u);
+        if (HWND help = glim::user::dialogs::help_window()) DestroyWindow(help);
+        run.platform.key(VK_ESCAPE);
+    });
+    run.run();
 }
