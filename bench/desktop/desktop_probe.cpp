@@ -127,8 +127,10 @@ int main(int argc, char** argv) {
 
     double program_cpu = 100.0 * (program_after - program_before) / elapsed_ticks;
     double server_cpu = 100.0 * (server_after - server_before) / elapsed_ticks;
-    std::printf("cpu %5.1f %% (glimview %5.1f + X %5.1f)  rss %5.1f MB (peak %5.1f)  "
-                "background %6.1f ms  picture %6.1f ms\n",
-                program_cpu + server_cpu, program_cpu, server_cpu, rss, peak, background_ms, picture_ms);
+    std::printf("cpu %5.1f %% (glimview %5.1f + X %5.1f)  rss %5.1f MB (peak %5.1f)",
+                program_cpu + server_cpu, program_cpu, server_cpu, rss, peak);
+    if (wait_for_background) std::printf("  background %6.1f ms", background_ms);
+    if (wait_for_picture) std::printf("  picture %6.1f ms", picture_ms);
+    std::printf("\n");
     return 0;
 }

@@ -15,7 +15,6 @@ struct CursorState {
     // Where WM_SETCURSOR last went, so a still pointer is asked again only after a change.
     HWND asked_window = 0;
     int16_t asked_hit = HTNOWHERE;
-    bool asked_enabled = false;
 };
 
 CursorState& state() {
@@ -28,7 +27,6 @@ struct CursorObject : core::Object {};
 struct PointerTarget {
     HWND window = 0;
     int16_t hit = HTNOWHERE;
-    bool enabled = false;
 };
 
 // The window under the pointer and the part of it there. A disabled window (the owner of a
@@ -38,8 +36,8 @@ PointerTarget target_under_pointer() {
     HWND under = window_at(at.x, at.y, true);
     Window* w = find_window(under);
     if (!w) return {};
-    PointerTarget target{under, HTCLIENT, is_really_enabled(*w)};
-    if (!target.enabled) {
+    PointerTarget target{under, HTCLIENT};
+    if (!is_really_enabled(*w)) {
         target.hit = HTERROR;
     } else if (under != desktop_window() && !client_rect_on_screen(*w).contains(at.x, at.y)) {
         bool over_caption = (w->style & WS_CAPTION) == WS_CAPTION && at.y < client_rect_on_screen(*w).top;
@@ -52,7 +50,6 @@ void ask(const PointerTarget& target, UINT mouse_message) {
     CursorState& s = state();
     s.asked_window = target.window;
     s.asked_hit = target.hit;
-    s.asked_enabled = target.enabled;
     // The window holding the capture sets the cursor itself.
     if (!target.window || GetCapture()) return;
     SendMessage(target.window, WM_SETCURSOR, target.window,
@@ -80,8 +77,7 @@ void pointer_moved(UINT mouse_message) { ask(target_under_pointer(), mouse_messa
 void refresh_cursor_shape() {
     CursorState& s = state();
     PointerTarget target = target_under_pointer();
-    if (target.window == s.asked_window && target.hit == s.asked_hit &&
-        target.enabled == s.asked_enabled && find_window(s.asked_window))
+    if (target.window == s.asked_window && target.hit == s.asked_hit && find_window(s.asked_window))
         return;
     ask(target, WM_MOUSEMOVE);
 }

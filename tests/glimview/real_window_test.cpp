@@ -117,8 +117,11 @@ TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
         "xdotool search --name '^Glimmerframes$' windowfocus --sync\n"
         "while [ $(( $(now) - shown )) -lt 200 ]; do sleep 0.005; done\n"
         "pressed=$(now); xdotool key a\n"
-        "for i in $(seq 300); do kill -0 $saver 2>/dev/null || break; sleep 0.005; done\n"
+        // The show has ended for the user when its window is gone (the process may still be
+        // tidying up, as under the sanitizers).
+        "for i in $(seq 300); do xdotool search --name '^Glimmerframes$' >/dev/null 2>&1 || break; sleep 0.005; done\n"
         "ended=$(now)\n"
+        "for i in $(seq 300); do kill -0 $saver 2>/dev/null || break; sleep 0.01; done\n"
         "kill $saver 2>/dev/null && echo 'still running'\n"
         "wait $saver; echo \"saver exit $?\"\n"
         "echo \"key at $(( pressed - shown )) ms; reaction $(( ended - pressed )) ms\"\n";
