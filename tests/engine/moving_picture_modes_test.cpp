@@ -10,17 +10,7 @@ uint32_t BigCells(int x, int y) { return Blocks(x, y, 100); }
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kYellow = 0xFFFF00;
 
-class MovingPictureModes : public ShowTest {
-protected:
-    void Flat(const std::string& name, int width, int height, uint32_t colour) {
-        Picture24("PICS/" + name, width, height, [colour](int, int) { return colour; });
-    }
-    // One step after `ms` more of the virtual clock, so that timers come due on the way.
-    void StepAfter(uint32_t ms) {
-        platform_->advance(ms);
-        Steps(1);
-    }
-};
+class MovingPictureModes : public ShowTest {};
 
 TEST_F(MovingPictureModes, TelescopeZoomsOutTurnsAtTheWidthAndHoldsTheFinishedPicture) {
     Picture24("PICS/ONLY.BMP", 640, 480, BigCells);
