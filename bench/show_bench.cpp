@@ -198,6 +198,9 @@ glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", []
 glim::bench::Registrar traverse("show.mode1_traverse_speed5_1920x1080x24", [] {
     measure_both(1, 5, Measured::kRunning, "show mode 1 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
 });
+glim::bench::Registrar billiard("show.mode2_billiard_speed5_1920x1080x24", [] {
+    measure_both(2, 5, Measured::kRunning, "show mode 2 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
+});
 glim::bench::Registrar telescope("show.mode4_telescope_speed5_1920x1080x24", [] {
     measure_both(4, 5, Measured::kRunning, "show mode 4 speed 5, zooming 1727x971",
                  "60 steps/s, under 20 % CPU");

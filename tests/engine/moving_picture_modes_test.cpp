@@ -5,7 +5,6 @@
 namespace engine_test {
 namespace {
 
-uint32_t Cells(int x, int y) { return Blocks(x, y, 16); }
 uint32_t BigCells(int x, int y) { return Blocks(x, y, 100); }
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kYellow = 0xFFFF00;
@@ -32,7 +31,9 @@ TEST_F(MovingPictureModes, TelescopeZoomsOutTurnsAtTheWidthAndHoldsTheFinishedPi
     while (gShow.zoomPhase != 7 && steps < 2000) {
         StepAfter(20);
         ++steps;
-        if (gShow.zoomPhase == 0) ASSERT_GE(gShow.grow, -517) << "shrank below a tenth";
+        if (gShow.zoomPhase == 0) {
+            ASSERT_GE(gShow.grow, -517) << "shrank below a tenth";
+        }
     }
     ASSERT_EQ(gShow.zoomPhase, 7);
     ASSERT_GE(gShow.grow, 0);

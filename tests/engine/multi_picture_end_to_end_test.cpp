@@ -152,7 +152,9 @@ TEST_P(MultiPictureEndToEnd, TimedModesShowTheFirstPictureAtOnceAndTheNextAfterT
             EXPECT_EQ(a, every);
             ASSERT_GT(whole, 0);
             // Implosion reveals over some 92 steps; the interval starts once it is whole.
-            if (mode == 9) EXPECT_GT(whole, 1000);
+            if (mode == 9) {
+                EXPECT_GT(whole, 1000);
+            }
             EXPECT_GE(b - whole, (value + 1) * 1000 - every);
             EXPECT_LE(b - whole, (value + 1) * 1000 + every);
         }
@@ -178,7 +180,9 @@ TEST_P(MultiPictureEndToEnd, TileDisplayFillsSixTilesAndTheSeventhPictureTakesTh
         int tile = k % 6;
         int shown = CountNear(seventh, colours[k], left[tile] + 56, top[tile] + 70, left[tile] + 156,
                          top[tile] + 170);
-        if (depth() == 24 || k == 6) EXPECT_EQ(shown, 50 * 50);
+        if (depth() == 24 || k == 6) {
+            EXPECT_EQ(shown, 50 * 50);
+        }
         EXPECT_EQ(CountNear(seventh, colours[k], left[tile], top[tile], left[tile] + 213,
                        top[tile] + 68), 0);
     }

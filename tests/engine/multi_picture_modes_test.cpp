@@ -55,9 +55,10 @@ TEST_F(MultiPictureModes, EveryModeGoesOnPastTwentyPicturesAndLeavesNothingAlive
             EXPECT_EQ(static_cast<int>(names.size()), wanted);
             EXPECT_EQ(ErrorState, kErrorNone);
             EXPECT_TRUE(gLog.messageTexts.empty());
-            if (pictures == 3)
+            if (pictures == 3) {
                 for (const char* name : {"A.BMP", "B.BMP", "C.BMP"})
                     EXPECT_GE(std::count(names.begin(), names.end(), name), wanted / 4) << name;
+            }
             // The show ends on a key; the saver's clean-up releases the rest.
             SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
             Pump();
