@@ -71,6 +71,7 @@ public:
         Area wanted = desktop_view(covered, width_, height_);
         if (shown_ && wanted == view_) return;
         bool whole = wanted == Area{0, 0, width_, height_};
+        surface_.release();  // the surface is about to change size
         SDL_SetWindowBordered(window_, whole ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowSize(window_, wanted.width(), wanted.height());
         SDL_SetWindowPosition(window_, bounds_.x + wanted.left, bounds_.y + wanted.top);
