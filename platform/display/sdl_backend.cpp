@@ -196,6 +196,7 @@ private:
             return false;
         }
         SDL_GetWindowSize(window_, &width, &height);
+        view_ = Area{0, 0, width, height};
         // Its owner may destroy or uncover it at any time: we hear of both through X.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_SysWMinfo info;

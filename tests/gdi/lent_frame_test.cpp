@@ -17,7 +17,7 @@ TEST_F(LentFrame, DrawingLandsInTheLentMemoryAndStaysWhenItIsReturned) {
     for (int x = 0; x < 64; ++x) {
         uint32_t c = ColumnColour(x);
         HBRUSH brush = CreateSolidBrush(RGB(c >> 16, (c >> 8) & 255, c & 255));
-        RECT column{x, 0, x + 1, 48};
+        RECT column{int16_t(x), 0, int16_t(x + 1), 48};
         FillRect(dc, &column, brush);
         DeleteObject(brush);
     }
