@@ -72,9 +72,9 @@ void write_picture(const char* path) {
     _lclose(out);
 }
 
-// When the figures of a mode start: once it has started, or, for the modes that show each
-// picture for an interval, once it waits for the next one.
-enum class Measured { kRunning, kWaiting };
+// Which part of a show the figures cover: from its start on, a timed mode waiting for its
+// next picture, or one reveal of "Implosion".
+enum class Measured { kRunning, kWaiting, kRevealing };
 
 // Runs the saver's idle loop for `kSeconds` of real time in `mode` with `value` (speed or
 // interval), with large one-off jobs shared among `threads` drawing threads.
@@ -143,7 +143,9 @@ void measure(int mode, int value, Measured measured, unsigned threads, const std
             ShowStep(window);
             if (measuring) ++steps;
         }
-        bool ready = measured == Measured::kWaiting ? ShowWaitsForTimer() != 0 : gShow.started != 0;
+        bool ready = measured == Measured::kWaiting     ? ShowWaitsForTimer() != 0
+                     : measured == Measured::kRevealing ? gShow.implosionPhase == 1
+                                                        : gShow.started != 0;
         if (!measuring && ready) {
             measuring = true;
             start = std::chrono::steady_clock::now();
@@ -154,7 +156,8 @@ void measure(int mode, int value, Measured measured, unsigned threads, const std
         if (!measuring) continue;
         double elapsed =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (elapsed >= kSeconds) {
+        bool revealed = measured == Measured::kRevealing && gShow.implosionPhase == 0;
+        if (elapsed >= kSeconds || revealed) {
             double cpu = cpu_seconds() - cpu_start;
             // Copies that repeat the last one onto an unchanged screen are left out.
             uint64_t skipped = glim::gdi::skipped_screen_copies() - skipped_start;
@@ -195,6 +198,9 @@ glim::bench::Registrar simple_viewer("show.mode3_simple_viewer_1920x1080x24", []
 glim::bench::Registrar traverse("show.mode1_traverse_speed5_1920x1080x24", [] {
     measure_both(1, 5, Measured::kRunning, "show mode 1 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
 });
+glim::bench::Registrar billiard("show.mode2_billiard_speed5_1920x1080x24", [] {
+    measure_both(2, 5, Measured::kRunning, "show mode 2 speed 5, 1727x971", "60 steps/s, under 20 % CPU");
+});
 glim::bench::Registrar telescope("show.mode4_telescope_speed5_1920x1080x24", [] {
     measure_both(4, 5, Measured::kRunning, "show mode 4 speed 5, zooming 1727x971",
                  "60 steps/s, under 20 % CPU");
@@ -218,7 +224,8 @@ glim::bench::Registrar implosion("show.mode9_implosion_waiting_1920x1080x24", []
 });
 // The reveal itself runs a step a frame.
 glim::bench::Registrar implosion_reveal("show.mode9_implosion_reveal_1920x1080x24", [] {
-    measure_both(9, 5, Measured::kRunning, "show mode 9 revealing, 1920x1080", "60 steps/s, under 20 % CPU");
+    measure_both(9, 5, Measured::kRevealing, "show mode 9 revealing, 1920x1080",
+                 "60 steps/s, under 20 % CPU");
 });
 
 }  // namespace

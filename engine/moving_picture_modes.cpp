@@ -20,11 +20,23 @@ namespace {
 int16_t Add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 int16_t Half(int16_t a) { return static_cast<int16_t>(a / 2); }
 int16_t Smaller(int16_t a, int16_t b) { return a < b ? a : b; }
+// Where a picture `height` high stands in the lower half: centred on the three-quarter line
+// (the product taken in 16 bits), but not below the bottom edge.
+int16_t LowerHalfTop(int16_t height) {
+    const int16_t sh = gShell.screenHeight;
+    int16_t threeQuarters = static_cast<int16_t>(static_cast<int16_t>(sh * 3) / 4);
+    return Smaller(Add(sh, -height), Add(threeQuarters, -Half(height)));
+}
+// Where it stands in the upper half: centred, but not above the top edge.
+int16_t UpperHalfTop(int16_t height) {
+    int16_t top = Half(Add(Half(gShell.screenHeight), -height));
+    return top < 0 ? 0 : top;
+}
 
 const UINT kHoldMs = 2000;  // the finished picture of "Telescope" stays this long
 const UINT kNextTick = 1;   // "Telescope" moves once per timer message
 
-// Telescope's width added to the picture at its smallest: −0.9 of the width.
+// What Telescope adds to the width at the start of a picture: −0.9 of it, truncated.
 int16_t SmallestGrow(int16_t width) {
     return static_cast<int16_t>(-(static_cast<double>(width) * 0.9));
 }
@@ -42,7 +54,8 @@ int16_t TelescopeNewPicture(StepContext* step) {
     return 1;
 }
 
-// One `width` x `height` picture with its own size; `grow` wider.
+// The height a `width` x `height` picture gains when it is shown `grow` wider, so that it
+// keeps its aspect ratio.
 int16_t AddedHeight(int16_t width, int16_t height, int16_t grow) {
     if (width == 0) return 0;
     double w = width, h = height;
@@ -89,7 +102,6 @@ int16_t LoadHalfHeight(StepContext* step, int16_t slot, int16_t* width, int16_t*
 // holds one picture's palette at a time, so it shows picture 1 in both halves.
 int16_t SequencedNewCycle(StepContext* step) {
     ShowState& s = gShow;
-    const int16_t sh = gShell.screenHeight;
     NextPicture(gNameBuffer);
     if (s.started) ClearScreen(step->window);
     s.movingRight = 1;
@@ -111,10 +123,8 @@ int16_t SequencedNewCycle(StepContext* step) {
     if (!LoadHalfHeight(step, 1, &s.w1, &s.h1)) return 0;
     SpeedStep();
     s.pending = 1;
-    int16_t h0 = gShell.paletteDisplay ? s.h1 : s.h0;
-    s.y = Half(Add(Half(sh), -h0));
-    if (s.y < 0) s.y = 0;
-    s.y1 = Smaller(Add(sh, -s.h1), Add(static_cast<int16_t>(sh * 3 / 4), -Half(s.h1)));
+    s.y = UpperHalfTop(gShell.paletteDisplay ? s.h1 : s.h0);
+    s.y1 = LowerHalfTop(s.h1);
     return 1;
 }
 
@@ -169,7 +179,7 @@ int16_t TelescopeWaits() { return !gShell.timerFired; }
 
 void SequencedStep(StepContext* step) {
     ShowState& s = gShow;
-    const int16_t sw = gShell.screenWidth, sh = gShell.screenHeight;
+    const int16_t sw = gShell.screenWidth;
     if (s.started && !SpeedGate()) return;
     if (s.x == 0 && !SequencedNewCycle(step)) return;
     ErasePen(step, static_cast<int16_t>(2 * s.step));
@@ -200,9 +210,8 @@ void SequencedStep(StepContext* step) {
         // Across: the two pictures swap halves and travel back.
         ClearScreen(step->window);
         s.movingRight = 0;
-        s.y = Smaller(Add(sh, -h0), Add(static_cast<int16_t>(sh * 3 / 4), -Half(h0)));
-        s.y1 = Half(Add(Half(sh), -s.h1));
-        if (s.y1 < 0) s.y1 = 0;
+        s.y = LowerHalfTop(h0);
+        s.y1 = UpperHalfTop(s.h1);
     }
 }
 

@@ -20,7 +20,7 @@ struct ShowState {
     int16_t tileIndex = 0;
     int16_t implosionStep = 0, implosionPhase = 0;
     // Seconds still to count when an interval is too long for one 16-bit timer period.
-    int16_t intervalSecondsLeft = 0;
+    uint16_t intervalSecondsLeft = 0;
     // The second picture of the two-picture mode; its first picture is at x, y.
     int16_t x1 = 0, y1 = 0;
     int16_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;

@@ -24,7 +24,7 @@ const int16_t kLastRevealStep = 110;  // the reveal ends after this many steps a
 void StartIntervalTimer(HWND window) {
     int32_t seconds = gSettings.value + 1;
     if (seconds * 1000 > 0xFFFF) {
-        gShow.intervalSecondsLeft = static_cast<int16_t>(seconds);
+        gShow.intervalSecondsLeft = static_cast<uint16_t>(seconds);  // at most 32768
         StartShowTimer(window, 1000);
         return;
     }
@@ -36,7 +36,7 @@ void StartIntervalTimer(HWND window) {
 int16_t IntervalPassed() {
     if (!gShell.timerFired) return 0;
     if (gShow.intervalSecondsLeft > 1) {
-        gShow.intervalSecondsLeft = Add(gShow.intervalSecondsLeft, -1);
+        --gShow.intervalSecondsLeft;
         gShell.timerFired = 0;
         return 0;
     }

@@ -85,12 +85,13 @@ bool AllGifRowsPlaced(const GifDecoder* decoder) {
     return decoder->interlaced ? decoder->pass > kLastPass : decoder->row >= decoder->height;
 }
 
-uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height) {
+uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND window) {
     FILE* file = DosOpenForReading(name);
     if (!file) return nullptr;
     GifDecoder& d = gDecoder;
     d = GifDecoder{};
     d.file = file;
+    d.window = window;
 
     char signature[6];
     if (std::fread(signature, 1, 6, file) != 6 ||

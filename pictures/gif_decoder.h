@@ -11,6 +11,7 @@ enum : int16_t {
     kGifDecoded = 0,
     kGifFileEnded = -1,      // inside the image data, or where the minimum code size should be
     kGifDamaged = -2,        // a code beyond the table, or the data ending before every row
+    kGifStoppedByInput = -3, // user input (ErrorState 10)
     kGifNoRowBuffer = -10,
     kGifBadCodeSize = -20,   // minimum code size outside 2 to 9
 };
@@ -28,6 +29,8 @@ struct GifDecoder {
     int16_t colourCount = 0;
     FILE* file = nullptr;
     uint8_t* block = nullptr;
+    HWND window = 0;               // looked at for user input while rows come
+    uint32_t bytesSincePoll = 0;
     bool interlaced = false;
 
     uint16_t codeSize = 0;

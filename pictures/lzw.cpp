@@ -7,12 +7,15 @@
 #include <cstring>
 
 #include "pictures/gif_decoder.h"
+#include "pictures/picture.h"
 
 namespace {
 
 constexpr uint16_t kCodeMask[13] = {0,     0x1,   0x3,   0x7,   0xF,   0x1F,  0x3F,
                                     0x7F,  0xFF,  0x1FF, 0x3FF, 0x7FF, 0xFFF};
 constexpr uint16_t kLargestCodeSize = 12;
+// About a millisecond of decoding between looks at the queue, as the BMP reader reads.
+constexpr uint32_t kPollEvery = 1u << 20;
 
 // The data ran out: a file that ends is an error; a block terminator (a sub-block of size
 // 0) before the end code ends the image when every row is there, as some encoders leave
@@ -151,6 +154,14 @@ int16_t DecodeGifImage(GifDecoder* decoder) {
             if (filled == width) {
                 PutGifRow(row, &d);
                 filled = 0;
+                d.bytesSincePoll += d.stride;
+            }
+        }
+        if (d.bytesSincePoll >= kPollEvery) {
+            d.bytesSincePoll = 0;
+            if (PollUserInput(d.window)) {
+                result = kGifStoppedByInput;
+                break;
             }
         }
     }

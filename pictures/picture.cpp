@@ -74,7 +74,7 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
         block = ReadJpegFile(name, &width, &height, window);
         if (block) bits = PixelBits(block);
     } else if (EndsWith(name, length, "gif")) {
-        block = ReadGifFile(name, &width, &height);
+        block = ReadGifFile(name, &width, &height, window);
         if (block) bits = block + 1064;
     }
 

@@ -18,7 +18,8 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window);
 // Returns the locked block, or nullptr; the block's handle follows from GlobalHandle. Input
 // for `window` during a long read ends it (PollUserInput).
 uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height, HWND window);
-uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height);
+// The same for GIF files; input for `window` while a large image decodes ends it.
+uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND window);
 uint8_t* PixelBits(uint8_t* header);
 int16_t PollUserInput(HWND window);
 // Unlocks and frees the picture's block if it holds one.

@@ -29,6 +29,9 @@ void set_hints(bool x11_only) {
     // We are the screen saver: SDL would otherwise keep the system's saver from starting.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // One close request is one close event: SDL would follow it with a quit event, which
+    // reached the password prompt that the first had raised and cancelled it.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (x11_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 }
 

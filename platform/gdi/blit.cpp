@@ -208,20 +208,24 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
 // Maps `count` destination positions onto `source_count` source positions starting at
 // `source_start`, nearest neighbour: whole source rows or columns are dropped or repeated.
 // Positions that fall outside [0, limit) of the source surface are cut off the ends.
-bool map_axis(int dest_start, int count, int source_start, int source_count, int limit,
+// Mirrored, the last destination position takes the first source position.
+bool map_axis(int dest_start, int count, int source_start, int source_count, int limit, bool mirrored,
               int& cut_start, int& cut_count, std::vector<int>& table) {
     table.clear();
+    auto source_at = [&](int i) {
+        int step = mirrored ? count - 1 - i : i;
+        return source_start + (int64_t(2 * step + 1) * source_count) / (int64_t(2) * count);
+    };
     int first = -1, last = -1;
     for (int i = 0; i < count; ++i) {
-        int64_t s = source_start + (int64_t(2 * i + 1) * source_count) / (int64_t(2) * count);
+        int64_t s = source_at(i);
         if (s >= 0 && s < limit) {
             if (first < 0) first = i;
             last = i;
         }
     }
     if (first < 0) return false;
-    for (int i = first; i <= last; ++i)
-        table.push_back(static_cast<int>(source_start + (int64_t(2 * i + 1) * source_count) / (int64_t(2) * count)));
+    for (int i = first; i <= last; ++i) table.push_back(static_cast<int>(source_at(i)));
     cut_start = dest_start + first;
     cut_count = last - first + 1;
     return true;
@@ -233,6 +237,12 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
     b.dest = lookup_dc(dest, call);
     if (!b.dest) return false;
     b.rop = rop_index(rop);
+    // A negative extent counts back from its edge; opposite signs mirror the picture.
+    bool mirror_x = (width < 0) != (source_width < 0), mirror_y = (height < 0) != (source_height < 0);
+    if (width < 0) x += width, width = -width;
+    if (height < 0) y += height, height = -height;
+    if (source_width < 0) sx += source_width, source_width = -source_width;
+    if (source_height < 0) sy += source_height, source_height = -source_height;
     if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return width == 0 || height == 0;
     if (!open_canvas(*b.dest, b.canvas)) return true;  // nothing visible: done
     int depth = b.canvas.surface->depth;
@@ -250,15 +260,16 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
     if (!b.source_surface) return false;
     std::vector<int> columns, rows;
     int left, count_x, top, count_y;
-    if (!map_axis(dest_rect.left, width, sx + b.source_origin_x, source_width, b.source_surface->width, left,
-                  count_x, columns) ||
-        !map_axis(dest_rect.top, height, sy + b.source_origin_y, source_height, b.source_surface->height, top,
-                  count_y, rows))
+    if (!map_axis(dest_rect.left, width, sx + b.source_origin_x, source_width, b.source_surface->width,
+                  mirror_x, left, count_x, columns) ||
+        !map_axis(dest_rect.top, height, sy + b.source_origin_y, source_height, b.source_surface->height,
+                  mirror_y, top, count_y, rows))
         return true;
     // A same-depth copy of a bitmap onto the screen that repeats the last one, with nothing
     // written to the bitmap or the screen since, would change no pixel.
     std::optional<ScreenCopy> copy;
-    if (b.canvas.on_screen && b.rop == 0xCC && b.source->memory && b.source_surface->depth == depth) {
+    if (b.canvas.on_screen && b.rop == 0xCC && b.source->memory && b.source_surface->depth == depth &&
+        !mirror_x && !mirror_y) {
         auto* bitmap = static_cast<BitmapObject*>(table().find(b.source->bitmap, Kind::Bitmap));
         copy = ScreenCopy{bitmap->version, dest_rect.left, dest_rect.top, width, height,
                           sx + b.source_origin_x, sy + b.source_origin_y, source_width, source_height,
@@ -287,10 +298,6 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, i
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sx, int sy, int source_width,
                 int source_height, DWORD rop) {
     return glim::core::failing_when_memory_is_short<BOOL>(FALSE, [&]() -> BOOL {
-        if (width < 0 || height < 0 || source_width < 0 || source_height < 0) {
-            table().report("StretchBlt: mirrored blits are not supported");
-            return FALSE;
-        }
         return blit("StretchBlt", dest, x, y, width, height, source, sx, sy, source_width, source_height, rop);
     });
 }

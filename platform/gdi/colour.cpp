@@ -122,6 +122,9 @@ uint32_t colour_pixel(DcObject& dc, int depth, COLORREF colour) {
         if (depth == 8 && index < palette->mapping.size()) return palette->mapping[index];
         return dc_rgb_pixel(dc, depth, (uint32_t{entry.peRed} << 16) | (uint32_t{entry.peGreen} << 8) | entry.peBlue);
     }
+    // A plain RGB colour on a palette display is one of the static colours whatever palette
+    // the DC holds, so that a brush paints alike before and after a picture's palette.
+    if (depth == 8 && (colour >> 24) == 0) return nearest_system_pixel(colourref_rgb(colour), true);
     return dc_rgb_pixel(dc, depth, colourref_rgb(colour));
 }
 

@@ -5,22 +5,11 @@
 namespace engine_test {
 namespace {
 
-uint32_t Cells(int x, int y) { return Blocks(x, y, 16); }
 uint32_t BigCells(int x, int y) { return Blocks(x, y, 100); }
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kYellow = 0xFFFF00;
 
-class MovingPictureModes : public ShowTest {
-protected:
-    void Flat(const std::string& name, int width, int height, uint32_t colour) {
-        Picture24("PICS/" + name, width, height, [colour](int, int) { return colour; });
-    }
-    // One step after `ms` more of the virtual clock, so that timers come due on the way.
-    void StepAfter(uint32_t ms) {
-        platform_->advance(ms);
-        Steps(1);
-    }
-};
+class MovingPictureModes : public ShowTest {};
 
 TEST_F(MovingPictureModes, TelescopeZoomsOutTurnsAtTheWidthAndHoldsTheFinishedPicture) {
     Picture24("PICS/ONLY.BMP", 640, 480, BigCells);
@@ -42,7 +31,9 @@ TEST_F(MovingPictureModes, TelescopeZoomsOutTurnsAtTheWidthAndHoldsTheFinishedPi
     while (gShow.zoomPhase != 7 && steps < 2000) {
         StepAfter(20);
         ++steps;
-        if (gShow.zoomPhase == 0) ASSERT_GE(gShow.grow, -517) << "shrank below a tenth";
+        if (gShow.zoomPhase == 0) {
+            ASSERT_GE(gShow.grow, -517) << "shrank below a tenth";
+        }
     }
     ASSERT_EQ(gShow.zoomPhase, 7);
     ASSERT_GE(gShow.grow, 0);

@@ -152,7 +152,9 @@ TEST_P(MultiPictureEndToEnd, TimedModesShowTheFirstPictureAtOnceAndTheNextAfterT
             EXPECT_EQ(a, every);
             ASSERT_GT(whole, 0);
             // Implosion reveals over some 92 steps; the interval starts once it is whole.
-            if (mode == 9) EXPECT_GT(whole, 1000);
+            if (mode == 9) {
+                EXPECT_GT(whole, 1000);
+            }
             EXPECT_GE(b - whole, (value + 1) * 1000 - every);
             EXPECT_LE(b - whole, (value + 1) * 1000 + every);
         }
@@ -178,7 +180,9 @@ TEST_P(MultiPictureEndToEnd, TileDisplayFillsSixTilesAndTheSeventhPictureTakesTh
         int tile = k % 6;
         int shown = CountNear(seventh, colours[k], left[tile] + 56, top[tile] + 70, left[tile] + 156,
                          top[tile] + 170);
-        if (depth() == 24 || k == 6) EXPECT_EQ(shown, 50 * 50);
+        if (depth() == 24 || k == 6) {
+            EXPECT_EQ(shown, 50 * 50);
+        }
         EXPECT_EQ(CountNear(seventh, colours[k], left[tile], top[tile], left[tile] + 213,
                        top[tile] + 68), 0);
     }
@@ -187,42 +191,43 @@ TEST_P(MultiPictureEndToEnd, TileDisplayFillsSixTilesAndTheSeventhPictureTakesTh
 
 TEST_P(MultiPictureEndToEnd, ImplosionRevealsAFullScreenPictureInAboutNinetyTwoSteps) {
     Flat("A.BMP", 640, 480, kRed);
+    Flat("B.BMP", 640, 480, kGreen);
     Settings("[9,1,1,0]", "C:\\PICS\\A.BMP");
     const int every = 50;
-    std::vector<Capture> captures = Series(every, 2500, every);
-    // How far the top-left quarter ellipse reaches along the top row and down the left
-    // column; the reveal runs one step a frame.
+    std::vector<Capture> captures = Series(every, 4500, every);
+    // How far A's top-left quarter ellipse reaches along the top row and down the left
+    // column (until it meets the others), and when B's reveal begins.
     struct Reach {
         int ms, across, down;
     };
     std::vector<Reach> reaches;
-    int whole = -1;
-    for (size_t i = 0; i < captures.size() && whole < 0; ++i) {
+    int next = -1;
+    for (size_t i = 0; i < captures.size() && next < 0; ++i) {
         const Capture& capture = captures[i];
         int ms = every * (1 + static_cast<int>(i));
-        if (CountNear(capture, kRed) >= 320 * 240 - 10) whole = ms;
+        if (CountNear(capture, kGreen) > 0) next = ms;
         int across = 0, down = 0;
         while (across < 640 && Near(capture.at(across, 0), kRed)) ++across;
         while (down < 480 && Near(capture.at(0, down), kRed)) ++down;
-        // Until it meets the top-right and bottom-left ellipses.
-        if (whole < 0 && across > 0 && across < 300 && down < 220) reaches.push_back({ms, across, down});
+        if (across > 0 && across < 300 && down < 220) reaches.push_back({ms, across, down});
     }
-    ASSERT_GT(whole, 0);
+    ASSERT_GT(next, 0);
     ASSERT_GE(reaches.size(), 10u);
-    // The first reveal step came right after the load, with ellipses of 80 x 60 growing by
-    // 9 x 7 a step: their halves by 4.5 x 3.5.
+    // The reveal runs one step a frame, with ellipses from 80 x 60 growing by 9 x 7 a
+    // step: their halves by 4.5 x 3.5.
     const Reach& first = reaches.front();
     const Reach& last = reaches.back();
-    double steps = (last.ms - first.ms) * 60.0 / 1000.0;
+    const double frame = 1000.0 / 60;
+    double steps = (last.ms - first.ms) / frame;
     double firstStep = (first.across - 40) / 4.5;
     EXPECT_NEAR((last.across - first.across) / steps, 4.5, 0.2);
     EXPECT_NEAR((last.down - first.down) / steps, 3.5, 0.2);
     EXPECT_NEAR(first.down, 30 + 3.5 * firstStep, 2);
-    // The whole picture stands after the 92nd step (91 to 93 with rounding of the ellipse),
-    // counted from the first step, and at the latest at the capture after it.
-    double lastStep = firstStep + (whole - first.ms) * 60.0 / 1000.0;
-    EXPECT_GE(lastStep, 91 - 1);
-    EXPECT_LE(lastStep, 93 + 3 + 1);
+    // The reveal ends on its 92nd step (91 to 93 with the ellipse's rasterisation); the
+    // interval of 2 s starts then, and B's reveal after it.
+    double revealStart = first.ms - firstStep * frame;
+    EXPECT_GE(next - revealStart, 91 * frame + 2000 - every);
+    EXPECT_LE(next - revealStart, 93 * frame + 2000 + every + 2 * frame);
 }
 
 TEST_P(MultiPictureEndToEnd, ADirectoryWithOnePictureShowsItAgainAndAgainInEveryMode) {

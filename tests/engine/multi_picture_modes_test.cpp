@@ -13,9 +13,6 @@ const int kModes[] = {4, 5, 6, 7, 8, 9};
 
 class MultiPictureModes : public ShowTest {
 protected:
-    void Flat(const std::string& name, int width, int height, uint32_t colour) {
-        Picture24("PICS/" + name, width, height, [colour](int, int) { return colour; });
-    }
     void ThreePictures(int width, int height) {
         Flat("A.BMP", width, height, kRed);
         Flat("B.BMP", width, height, kGreen);
@@ -24,10 +21,6 @@ protected:
     // Speed 5 or an interval of 1 second.
     void Begin(int mode, int flags) {
         Settings(mode, mode == 6 || mode == 7 || mode == 9 ? 1 : 5, flags, "C:\\PICS\\A.BMP");
-    }
-    void StepAfter(uint32_t ms) {
-        platform_->advance(ms);
-        Steps(1);
     }
     // Runs the show until `count` screen bitmaps have been made (each a picture loaded and
     // scaled, or in mode 5 also carried over), with the name each was made from.
@@ -44,13 +37,6 @@ protected:
                 }
         }
         return names;
-    }
-    // Pixels of `rgb` on a grid over the screen.
-    int Sampled(uint32_t rgb) {
-        int n = 0;
-        for (int y = 0; y < 480; y += 8)
-            for (int x = 0; x < 640; x += 8) n += Pixel(x, y) == rgb;
-        return n;
     }
 };
 
@@ -69,9 +55,10 @@ TEST_F(MultiPictureModes, EveryModeGoesOnPastTwentyPicturesAndLeavesNothingAlive
             EXPECT_EQ(static_cast<int>(names.size()), wanted);
             EXPECT_EQ(ErrorState, kErrorNone);
             EXPECT_TRUE(gLog.messageTexts.empty());
-            if (pictures == 3)
+            if (pictures == 3) {
                 for (const char* name : {"A.BMP", "B.BMP", "C.BMP"})
                     EXPECT_GE(std::count(names.begin(), names.end(), name), wanted / 4) << name;
+            }
             // The show ends on a key; the saver's clean-up releases the rest.
             SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
             Pump();

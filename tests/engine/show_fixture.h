@@ -53,15 +53,31 @@ protected:
     // A picture on drive C:, for example "PICS/ROSE.BMP".
     void Picture24(const std::string& relative, int width, int height, const PixelRule& rule);
     std::string OnC(const std::string& relative) const { return prefix_ + "/drive_c/" + relative; }
+    // A picture of one colour in C:\PICS.
+    void Flat(const std::string& name, int width, int height, uint32_t rgb) {
+        Picture24("PICS/" + name, width, height, [rgb](int, int) { return rgb; });
+    }
 
     // `count` steps, each after the queue has been worked off as the idle loop would, until
     // the window is gone.
     void Steps(int count);
+    // One step after `ms` more of the virtual clock, so that timers come due on the way.
+    void StepAfter(uint32_t ms) {
+        platform_->advance(ms);
+        Steps(1);
+    }
     // Dispatches everything waiting (painting included) without running a step.
     void Pump();
     bool ClosePosted();
 
     uint32_t Pixel(int x, int y) const { return platform_->pixel(x, y); }
+    // Pixels of `rgb` on an 8-pixel grid over the screen.
+    int Sampled(uint32_t rgb) const {
+        int n = 0;
+        for (int y = 0; y < gShell.screenHeight; y += 8)
+            for (int x = 0; x < gShell.screenWidth; x += 8) n += Pixel(x, y) == rgb;
+        return n;
+    }
     // Every pixel of the rectangle has `rgb`.
     ::testing::AssertionResult AreaIs(int left, int top, int right, int bottom, uint32_t rgb) const;
 

@@ -7,24 +7,7 @@ namespace {
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
 
-class TimedPictureModes : public ShowTest {
-protected:
-    void Flat(const std::string& name, int width, int height, uint32_t colour) {
-        Picture24("PICS/" + name, width, height, [colour](int, int) { return colour; });
-    }
-    void StepAfter(uint32_t ms) {
-        platform_->advance(ms);
-        Steps(1);
-    }
-    // Pixels of `rgb` on a grid over the screen.
-    int Sampled(uint32_t rgb) {
-        Pump();
-        int n = 0;
-        for (int y = 0; y < 480; y += 8)
-            for (int x = 0; x < 640; x += 8) n += Pixel(x, y) == rgb;
-        return n;
-    }
-};
+class TimedPictureModes : public ShowTest {};
 
 TEST_F(TimedPictureModes, TheFirstPictureComesAtOnceAndEachNextAfterValuePlusOneSeconds) {
     struct Case {
@@ -42,10 +25,12 @@ TEST_F(TimedPictureModes, TheFirstPictureComesAtOnceAndEachNextAfterValuePlusOne
         Steps(1);
         while (c.mode == 9 && gShow.implosionPhase != 0) Steps(1);  // the interval starts after
         const uint32_t shown = platform_->now();
+        Pump();
         EXPECT_GT(Sampled(kRed), 0);
         uint32_t next = 0;
         while (platform_->now() - shown < (c.value + 3) * 1000u) {
             StepAfter(50);
+            Pump();
             if (Sampled(kGreen) > 0) {
                 next = platform_->now() - shown;
                 break;

@@ -111,6 +111,28 @@ TEST_F(GdiTest, StretchBltDropsOrRepeatsWholeRowsAndColumns) {
     }
 }
 
+TEST_F(GdiTest, StretchBltWithANegativeExtentMirrorsAcrossThatEdge) {
+    // Source 4x3; each case names where source column/row 0 lands and which way it runs.
+    struct Case { int x, y, w, h, sx, sy, sw, sh, first_x, step_x, first_y, step_y; };
+    const Case cases[] = {
+        {10, 10, -4, 3, 0, 0, 4, 3, 9, -1, 10, 1},   // dest width negative: ends at x - 1
+        {6, 12, 4, -3, 0, 0, 4, 3, 6, 1, 11, -1},    // dest height negative
+        {6, 10, 4, 3, 4, 0, -4, 3, 9, -1, 10, 1},    // source width negative
+        {10, 12, -4, -3, 4, 3, -4, -3, 6, 1, 9, 1},  // both negative on both axes: upright
+    };
+    Source source(4, 3, coordinates);
+    for (const Case& c : cases) {
+        RECT all{0, 0, 64, 48};
+        FillRect(source.screen, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        ASSERT_TRUE(StretchBlt(source.screen, c.x, c.y, c.w, c.h, source.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column)
+                ASSERT_EQ(screen_rgb(c.first_x + c.step_x * column, c.first_y + c.step_y * row),
+                          (uint32_t(column) << 16) | (uint32_t(row) << 8) | 100)
+                    << c.x << "," << c.y << " " << c.w << "x" << c.h << " column " << column << " row " << row;
+    }
+}
+
 TEST_F(GdiTest, BlitsAreCutToTheSourceSurface) {
     Source source(4, 4, coordinates);
     BitBlt(source.screen, 0, 0, 10, 10, source.dc, -2, -2, SRCCOPY);

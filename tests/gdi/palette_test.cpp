@@ -71,12 +71,23 @@ TEST_F(GdiTest, RgbColoursMapToTheNearestColourThePaletteDisplayHolds) {
         EXPECT_EQ(GetNearestColor(dc, c.asked), RGB(c.shown >> 16, (c.shown >> 8) & 255, c.shown & 255));
         DeleteObject(brush);
     }
-    // Once a palette is realised its colours are available to RGB brushes too.
+    // A realised palette does not change what an RGB brush paints: a background filled before
+    // and after a picture's palette must look the same. Its colours are reached by index.
     HPALETTE palette = make_palette(100, 60);
     HPALETTE former = SelectPalette(dc, palette, FALSE);
     RealizePalette(dc);
-    HBRUSH brush = CreateSolidBrush(RGB(41, 61, 213));
     RECT r{0, 0, 1, 1};
+    for (const Case& c : statics) {
+        HBRUSH brush = CreateSolidBrush(c.asked);
+        FillRect(dc, &r, brush);
+        EXPECT_EQ(screen_rgb(0, 0), c.shown) << std::hex << c.asked;
+        DeleteObject(brush);
+    }
+    HBRUSH brush = CreateSolidBrush(RGB(41, 61, 213));
+    FillRect(dc, &r, brush);
+    EXPECT_EQ(screen_rgb(0, 0), 0x0000FFu);
+    DeleteObject(brush);
+    brush = CreateSolidBrush(PALETTEINDEX(41));
     FillRect(dc, &r, brush);
     EXPECT_EQ(screen_rgb(0, 0), entry_rgb(41, 60));
     DeleteObject(brush);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "password/password_storage.h"
 #include "samples/jpeg_writer.h"
@@ -139,57 +142,40 @@ TEST_F(ProtectedShow, AWrongPasswordShowsTheNoticeAndTheRightOneEndsTheShow) {
     EXPECT_EQ(Differences(before, after, Box{}), 0);  // the show is back as it was
 }
 
-TEST_F(ProtectedShow, ThePromptLeftAloneClosesAfterSixSecondsFromTheLastChange) {
+// When the prompt comes and goes in a still show: each case's script names its captures,
+// and each capture shows a dialog or not. The show never ends.
+TEST_F(ProtectedShow, ThePromptComesAndGoesAsItShould) {
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<std::pair<const char*, bool>> dialogAt;  // capture, shows a dialog
+    } cases[] = {
+        {"left alone, it closes 6 s after the last change, deleting included",
+         "300 key A\n6200 capture at_6s\n6500 capture gone\n7000 key A\n10000 text x\n"
+         "13000 key BackSpace\n18900 capture kept\n19300 capture gone_again\n20000 end\n",
+         {{"at_6s", true}, {"gone", false}, {"kept", true}, {"gone_again", false}}},
+        {"after a cancelled prompt small moves count from where the pointer stood",
+         "300 move 200 200\n500 key Escape\n700 move 202 202\n900 capture small_move\n"
+         "1000 move 203 200\n1300 capture large_move\n1400 end\n",
+         {{"small_move", false}, {"large_move", true}}},
+        // The desktop may send a close request twice: one prompt, and a key raises it again
+        // once that one was cancelled.
+        {"a close request raises one prompt",
+         "300 syscommand 0xF060\n300 syscommand 0xF060\n600 capture close_prompt\n"
+         "700 key Escape\n1000 capture close_cancelled\n1100 key A\n"
+         "1400 capture close_prompt_again\n1500 end\n",
+         {{"close_prompt", true}, {"close_cancelled", false}, {"close_prompt_again", true}}},
+    };
     Configure(3);
-    RunResult result = Run(
-        "300 key A\n"
-        "6200 capture " + CapturePath("prompt_at_6s.png") + "\n"
-        "6500 capture " + CapturePath("prompt_gone.png") + "\n"
-        "7000 key A\n"
-        "10000 text x\n"
-        "13000 key BackSpace\n"
-        "18900 capture " + CapturePath("prompt_kept.png") + "\n"
-        "19300 capture " + CapturePath("prompt_gone_again.png") + "\n"
-        "20000 end\n");
-    EXPECT_EQ(result.exit_code, 124) << result.err;  // the show went on to the end
-    EXPECT_TRUE(ShowsADialog(Capture("prompt_at_6s.png")));
-    EXPECT_FALSE(ShowsADialog(Capture("prompt_gone.png")));
-    EXPECT_TRUE(ShowsADialog(Capture("prompt_kept.png")));
-    EXPECT_FALSE(ShowsADialog(Capture("prompt_gone_again.png")));
-}
-
-TEST_F(ProtectedShow, AfterACancelledPromptSmallMovesCountFromWhereThePointerStood) {
-    Configure(3);
-    RunResult result = Run(
-        "300 move 200 200\n"
-        "500 key Escape\n"
-        "700 move 202 202\n"
-        "900 capture " + CapturePath("after_small_move.png") + "\n"
-        "1000 move 203 200\n"
-        "1300 capture " + CapturePath("after_large_move.png") + "\n"
-        "1400 end\n");
-    EXPECT_EQ(result.exit_code, 124) << result.err;
-    EXPECT_FALSE(ShowsADialog(Capture("after_small_move.png")));
-    EXPECT_TRUE(ShowsADialog(Capture("after_large_move.png")));
-}
-
-// A close request, as the desktop sends it twice, raises one prompt; a key raises it again
-// once that one was cancelled.
-TEST_F(ProtectedShow, ACloseRequestRaisesOnePromptAndNeverEndsTheShow) {
-    Configure(3);
-    RunResult result = Run(
-        "300 syscommand 0xF060\n"
-        "300 syscommand 0xF060\n"
-        "600 capture " + CapturePath("close_prompt.png") + "\n"
-        "700 key Escape\n"
-        "1000 capture " + CapturePath("close_cancelled.png") + "\n"
-        "1100 key A\n"
-        "1400 capture " + CapturePath("close_prompt_again.png") + "\n"
-        "1500 end\n");
-    EXPECT_EQ(result.exit_code, 124) << result.err;
-    EXPECT_TRUE(ShowsADialog(Capture("close_prompt.png")));
-    EXPECT_FALSE(ShowsADialog(Capture("close_cancelled.png")));
-    EXPECT_TRUE(ShowsADialog(Capture("close_prompt_again.png")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script = std::regex_replace(c.script, std::regex("capture (\\w+)"),
+                                                "capture " + captures_ + "/$1.png");
+        RunResult result = Run(script);
+        EXPECT_EQ(result.exit_code, 124) << result.err;  // still running at the end
+        for (const auto& [name, shown] : c.dialogAt)
+            EXPECT_EQ(ShowsADialog(Capture(std::string(name) + ".png")), shown) << name;
+    }
 }
 
 // A key while a large JPEG decodes cuts the load short and raises the prompt; behind it

@@ -1,8 +1,10 @@
 // User input stops a JPEG load wherever the library is: between two rows, in the colour
-// quantizer's first pass, or while it reads a progressive file through.
+// quantizer's first pass, or while it reads a progressive file through; and a large GIF
+// while it decodes.
 #include "engine/show_state.h"
 #include "jpeg_fixture.h"
 #include "platform/user/message_queue.h"
+#include "samples/gif_writer.h"
 #include "support/headless.h"
 
 namespace {
@@ -27,31 +29,41 @@ Bytes ProgressiveWithLateDamage() {
     return file;
 }
 
+// Three megabytes of rows: the GIF reader looks at the queue after each.
+Bytes LargeGif() {
+    std::vector<samples::Rgb> palette(16);
+    std::vector<uint8_t> indices(size_t(1024) * 3072);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i / 64 % 16);
+    return samples::encode_gif(1024, 3072, palette, indices, false);
+}
+
 struct InputCase {
     const char* what;
+    const char* name;
     int depth;
     Bytes file;
     bool loadsWithoutInput;
 };
 
-TEST(JpegInputTest, InputEndsTheLoadWithStateTenAndNothingLeft) {
+TEST(ReaderInputTest, InputEndsTheLoadWithStateTenAndNothingLeft) {
     const InputCase cases[] = {
-        {"between two rows", 24, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
-        {"in the quantizer's first pass", 8, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
-        {"while a progressive file is read", 24, ProgressiveWithLateDamage(), false},
+        {"between two rows", "T.JPG", 24, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
+        {"in the quantizer's first pass", "T.JPG", 8, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
+        {"while a progressive file is read", "T.JPG", 24, ProgressiveWithLateDamage(), false},
+        {"while a large GIF decodes", "T.GIF", 8, LargeGif(), true},
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.what);
         glim::testing::HeadlessPlatform platform(640, 480, c.depth);
         std::filesystem::create_directories(platform.prefix() + "/drive_c/pics");
         ASSERT_EQ(DosChangeDirectory("C:\\PICS"), DOS_OK);
-        std::ofstream(platform.prefix() + "/drive_c/pics/T.JPG", std::ios::binary)
+        std::ofstream(platform.prefix() + "/drive_c/pics/" + c.name, std::ios::binary)
             .write(reinterpret_cast<const char*>(c.file.data()), long(c.file.size()));
         WNDCLASS windowClass = {};
         windowClass.lpfnWndProc = DefWindowProc;
-        windowClass.lpszClassName = "JpegInputTest";
+        windowClass.lpszClassName = "ReaderInputTest";
         RegisterClass(&windowClass);
-        HWND window = CreateWindow("JpegInputTest", "", WS_POPUP, 0, 0, 640, 480, 0, 0, 0, nullptr);
+        HWND window = CreateWindow("ReaderInputTest", "", WS_POPUP, 0, 0, 640, 480, 0, 0, 0, nullptr);
         ASSERT_NE(window, 0);
         gShell = ShellState{};
         gShell.screenWidth = 640, gShell.screenHeight = 480, gShell.paletteDisplay = c.depth == 8;
@@ -63,21 +75,21 @@ TEST(JpegInputTest, InputEndsTheLoadWithStateTenAndNothingLeft) {
 
         // Without input the file loads, or, for the damaged one, fails as unreadable.
         ErrorState = kErrorNone;
-        EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", window), c.loadsWithoutInput);
+        EXPECT_EQ(LoadPicture(&gPicture, c.name, window), c.loadsWithoutInput);
         EXPECT_EQ(ErrorState, c.loadsWithoutInput ? kErrorNone : kErrorPictureUnreadable);
         ReleasePicture(&gPicture);
 
         ErrorState = kErrorNone;
         glim::user::post_stamped(window, WM_KEYDOWN, 'A', 0, {0, 0});
-        EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", window), 0);
+        EXPECT_EQ(LoadPicture(&gPicture, c.name, window), 0);
         EXPECT_EQ(ErrorState, kErrorInputDuringLoad);
         EXPECT_EQ(gPicture.block, 0);
-        EXPECT_STREQ(gErrorFileName, "T.JPG");
+        EXPECT_STREQ(gErrorFileName, c.name);
         MSG left;
         EXPECT_FALSE(PeekMessage(&left, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) << "the key was taken";
 
         DestroyWindow(window);
-        UnregisterClass("JpegInputTest", 0);
+        UnregisterClass("ReaderInputTest", 0);
         EXPECT_TRUE(platform.live_handles().empty());
     }
 }
