@@ -29,14 +29,19 @@ void DeleteProgramPalette() {
     gPresentation.palette = 0;
 }
 
+// A look at the saver window's queue between the long parts of making a big picture's
+// bitmap: input there ends the work as it ends a load.
+bool InputBetween(uint64_t pixels) {
+    return pixels >= kPixelsPerInputLook && gShell.window && PollUserInput(gShell.window) == 1;
+}
+
 void UsePalette(HDC dc, bool keepOld) {
     HPALETTE former = SelectPalette(dc, gPresentation.palette, FALSE);
     if (keepOld) gPresentation.oldPalette = former;
     RealizePalette(dc);
 }
 
-// Step 2 of MakeScreenBitmap: the palette rules of a palette display; 0 when the colour
-// reduction fails.
+// The palette rules of a palette display; 0 when the colour reduction fails or input ends it.
 int16_t PreparePalette(uint16_t bitCount, HDC memoryDC, HDC windowDC, HDC workDC) {
     if (bitCount == 4) {
         // Sixteen-colour pictures are shown in the system's default colours.
@@ -46,7 +51,7 @@ int16_t PreparePalette(uint16_t bitCount, HDC memoryDC, HDC windowDC, HDC workDC
         return 1;
     }
     if (bitCount < 8) return 1;
-    if (bitCount == 24 && !ReduceTo256Colors()) return 0;
+    if (bitCount == 24 && !ReduceTo256Colors(gShell.window)) return 0;
     SelectOldPalette(windowDC);
     DeleteProgramPalette();
     MakePicturePalette(kPaletteSize);
@@ -103,14 +108,23 @@ int16_t MakeScreenBitmap(int16_t slot, int16_t width, int16_t height, HDC memory
     }
     if (gShell.paletteDisplay && !PreparePalette(InfoOf(gPicture.header)->biBitCount, memoryDC, windowDC, workDC)) {
         DeleteDC(workDC);
-        ErrorState = kErrorCreateFailed;
+        // Input keeps its state 10; a reduction it cut short has changed the pixels.
+        if (ErrorState == kErrorInputDuringLoad) ReleasePicture(&gPicture);
+        else ErrorState = kErrorCreateFailed;
         return 0;
     }
 
     auto* info = reinterpret_cast<const BITMAPINFO*>(gPicture.header);
-    HBITMAP full = CreateDIBitmap(windowDC, &info->bmiHeader, CBM_INIT, gPicture.bits, info, DIB_RGB_COLORS);
     int16_t pictureWidth = gPicture.width, pictureHeight = gPicture.height;
+    uint64_t pixels = uint64_t(pictureWidth) * uint64_t(pictureHeight);
+    HBITMAP full = 0;
+    if (!InputBetween(pixels))
+        full = CreateDIBitmap(windowDC, &info->bmiHeader, CBM_INIT, gPicture.bits, info, DIB_RGB_COLORS);
     ReleasePicture(&gPicture);
+    if (full && InputBetween(pixels)) {
+        DeleteObject(full);
+        full = 0;
+    }
 
     HBITMAP& target = gPresentation.screenBitmaps[slot];
     if (full) {
@@ -129,10 +143,10 @@ int16_t MakeScreenBitmap(int16_t slot, int16_t width, int16_t height, HDC memory
         }
         if (formerWork) SelectObject(workDC, formerWork);
         DeleteObject(full);
-    } else {
+    } else if (ErrorState != kErrorInputDuringLoad) {
         ErrorState = kErrorCreateFailed;
     }
-    if (!target) ErrorState = kErrorCreateFailed;
+    if (!target && ErrorState != kErrorInputDuringLoad) ErrorState = kErrorCreateFailed;
     int16_t result = ErrorState == kErrorNone ? 1 : 0;
     if (gPresentation.palette) {
         SelectOldPalette(workDC);

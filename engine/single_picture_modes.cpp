@@ -7,6 +7,7 @@
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/picture.h"
+#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -19,7 +20,10 @@ int16_t Add(int16_t a, int a2) { return static_cast<int16_t>(a + a2); }
 int16_t PrepareSlotZero(StepContext* step, float fraction) {
     gShow.started = 1;
     FitPictureSize(fraction, &gShow.width, &gShow.height);
-    return MakeScreenBitmap(0, gShow.width, gShow.height, step->memoryDC, step->windowDC);
+    if (MakeScreenBitmap(0, gShow.width, gShow.height, step->memoryDC, step->windowDC)) return 1;
+    // Input cut the bitmap short: the show is prepared again, as after a cut-short load.
+    if (ErrorState == kErrorInputDuringLoad) gShow.started = 0;
+    return 0;
 }
 
 void CopyPicture(StepContext* step) {

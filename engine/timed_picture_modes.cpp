@@ -8,6 +8,7 @@
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/picture.h"
+#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -75,7 +76,11 @@ void TimedStep(StepContext* step, void (*place)(), ShowResult (*show)(StepContex
     }
     if (s.pending && (!s.started || IntervalPassed())) {
         ShowResult result = show(step);
-        if (result == kShowFailed) return;
+        if (result == kShowFailed) {
+            // Input cut the bitmap short and let the picture go: it is fetched again.
+            if (ErrorState == kErrorInputDuringLoad) s.needPicture = 1, s.pending = 0;
+            return;
+        }
         if (result == kShown) {
             StartIntervalTimer(step->window);
             s.needPicture = 1;

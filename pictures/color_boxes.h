@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/api.h"
+
 struct ColorBox {
     uint8_t redUpper, redLower;
     uint8_t greenUpper, greenLower;
@@ -42,11 +44,23 @@ void GatherCentres(const ColorBox* boxes, BoxCentres& centres);
 // The palette index whose box centre lies nearest to the code; the lowest index wins a tie.
 uint16_t NearestEntry(const BoxCentres& centres, uint16_t code);
 
-// The two passes over the pixels, apart so that tests can reach them.
+// The input looks of the two passes: PollUserInput for `window`, once per
+// kPixelsPerInputLook pixels; none without a window.
+struct InputWatch {
+    HWND window = 0;
+    uint64_t pixels = 0;
+    // 1 when input has come, looked at after a row of `width` pixels.
+    int16_t InputAfterRow(int32_t width);
+};
+
+// The two passes over the pixels, apart so that tests can reach them. Each returns 0 when
+// input ended it.
 // Adds one to each colour code's counter, stopping at 65535.
-void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram);
+int16_t CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram,
+                     InputWatch* watch = nullptr);
 // Maps every 24-bit pixel through `map`, colour code to palette index (0 means not yet mapped:
 // looked up with NearestEntry and stored), into `output`, diffusing each pixel's error into
-// the source as it goes. 0 when its scratch row cannot be had (nothing changed then).
+// the source as it goes. 0 when its scratch row cannot be had (nothing changed then) and
+// when input ended it (rows already mapped have changed the source).
 int16_t MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-                  int32_t height, uint8_t* map, const ColorBox* boxes);
+                  int32_t height, uint8_t* map, const ColorBox* boxes, InputWatch* watch = nullptr);

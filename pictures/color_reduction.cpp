@@ -111,7 +111,16 @@ void MapPlainRow(const uint8_t* row, uint8_t* out, int32_t width, uint8_t* map, 
 
 }  // namespace
 
-void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram) {
+int16_t InputWatch::InputAfterRow(int32_t width) {
+    if (!window) return 0;
+    pixels += uint64_t(width);
+    if (pixels < kPixelsPerInputLook) return 0;
+    pixels = 0;
+    return PollUserInput(window) == 1;
+}
+
+int16_t CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t height, uint16_t* histogram,
+                     InputWatch* watch) {
     // Neighbouring pixels often share a cell; two tables of full counts, one for even and
     // one for odd columns, keep those increments from waiting on each other. Adding them up
     // and stopping at 65535 afterwards gives the counters one-by-one counting would.
@@ -123,8 +132,9 @@ void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t
                 uint16_t& counter = histogram[ColourCode(pixel)];
                 counter = static_cast<uint16_t>(counter + (counter != 0xFFFF));
             }
+            if (watch && watch->InputAfterRow(width)) return 0;
         }
-        return;
+        return 1;
     }
     std::memset(counts, 0, 2ull * 4 * kCells);
     uint32_t* odd = counts + kCells;
@@ -136,16 +146,21 @@ void CountColours(const uint8_t* source, uint64_t stride, int32_t width, int32_t
             ++odd[ColourCode(pixel + 3)];
         }
         if (x < width) ++counts[ColourCode(pixel)];
+        if (watch && watch->InputAfterRow(width)) {
+            FreeLockedBlock(reinterpret_cast<uint8_t*>(counts));
+            return 0;
+        }
     }
     for (uint32_t code = 0; code < kCells; ++code) {
         uint64_t total = uint64_t(histogram[code]) + counts[code] + odd[code];
         histogram[code] = static_cast<uint16_t>(total < 0xFFFF ? total : 0xFFFF);
     }
     FreeLockedBlock(reinterpret_cast<uint8_t*>(counts));
+    return 1;
 }
 
 int16_t MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t stride8, int32_t width,
-                  int32_t height, uint8_t* map, const ColorBox* boxes) {
+                  int32_t height, uint8_t* map, const ColorBox* boxes, InputWatch* watch) {
     // Errors of one row, with a zero pixel on either side.
     auto* errorRow = reinterpret_cast<int16_t*>(AllocLockedBlock(6ull * (uint64_t(width) + 2)));
     if (!errorRow) return 0;
@@ -168,12 +183,16 @@ int16_t MapPixels(uint8_t* source, uint64_t stride24, uint8_t* output, uint64_t 
         } else {
             MapPlainRow(row, out, width, map, nearest);
         }
+        if (watch && watch->InputAfterRow(width)) {
+            FreeLockedBlock(reinterpret_cast<uint8_t*>(errorRow));
+            return 0;
+        }
     }
     FreeLockedBlock(reinterpret_cast<uint8_t*>(errorRow));
     return 1;
 }
 
-int16_t ReduceTo256Colors() {
+int16_t ReduceTo256Colors(HWND window) {
     if (!gPicture.block || !gPicture.header) return 0;
     BITMAPINFOHEADER source;
     std::memcpy(&source, gPicture.header, sizeof source);
@@ -199,7 +218,12 @@ int16_t ReduceTo256Colors() {
         return 0;
     }
     std::memset(histogram, 0, 2 * kCells);
-    CountColours(gPicture.bits, stride24, width, height, histogram);
+    InputWatch watch{window};
+    if (!CountColours(gPicture.bits, stride24, width, height, histogram, &watch)) {
+        FreeLockedBlock(reinterpret_cast<uint8_t*>(histogram));
+        FreeLockedBlock(output);
+        return 0;
+    }
 
     uint32_t k = 0;
     for (uint32_t code = 0; code < kCells; ++code) k += histogram[code] != 0;
@@ -240,9 +264,9 @@ int16_t ReduceTo256Colors() {
     uint8_t map[kCells];
     for (uint32_t code = 0; code < kCells; ++code) map[code] = static_cast<uint8_t>(histogram[code]);
     FreeLockedBlock(reinterpret_cast<uint8_t*>(histogram));
-    if (!MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, map, set.boxes)) {
+    if (!MapPixels(gPicture.bits, stride24, output + 1064, stride8, width, height, map, set.boxes, &watch)) {
         FreeLockedBlock(output);
-        return 0;  // nothing of the picture has changed yet
+        return 0;
     }
 
     ReleasePicture(&gPicture);

@@ -72,6 +72,19 @@ void Screen::mark_dirty(const Area& area) {
     damage_.add(area, Area{0, 0, frame_.width, frame_.height});
 }
 
+bool Screen::lend_frame(uint8_t* memory, int stride) {
+    if (frame_.lent || frame_.depth != 24 || stride != frame_.stride || frame_.empty()) return false;
+    std::memcpy(memory, frame_.pixels.data(), frame_.pixels.size());
+    frame_.lent = memory;
+    return true;
+}
+
+void Screen::return_frame() {
+    if (!frame_.lent) return;
+    std::memcpy(frame_.pixels.data(), frame_.lent, frame_.pixels.size());
+    frame_.lent = nullptr;
+}
+
 void Screen::to_rgb(uint32_t* out) const {
     to_rgb(Area{0, 0, frame_.width, frame_.height}, out, static_cast<size_t>(frame_.width));
 }

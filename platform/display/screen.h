@@ -47,6 +47,13 @@ public:
     const std::vector<Area>& damage() const { return damage_.areas(); }
     void clear_damage() { damage_.clear(); }
 
+    // Moves the frame's pixels into memory the display lends (a window's own image of
+    // 0x00RRGGBB rows `stride` bytes apart), where drawing then lands, so that presenting
+    // needs no copy. Only a 24-bit frame of that stride can move; false otherwise.
+    bool lend_frame(uint8_t* memory, int stride);
+    // Moves them back, before the lender lets its memory go.
+    void return_frame();
+
     // The visible colours of an area as 0x00RRGGBB, rows `stride` pixels apart, through the
     // current system palette on palette displays (so realising a palette recolours what is
     // shown). The whole frame without an area.

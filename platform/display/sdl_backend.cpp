@@ -74,6 +74,7 @@ public:
         Area wanted = desktop_view(covered, width_, height_);
         if (shown_ && wanted == view_) return;
         bool whole = wanted == Area{0, 0, width_, height_};
+        surface_.release();  // the surface is about to change size
         SDL_SetWindowBordered(window_, whole ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowSize(window_, wanted.width(), wanted.height());
         SDL_SetWindowPosition(window_, bounds_.x + wanted.left, bounds_.y + wanted.top);
@@ -198,6 +199,7 @@ private:
             return false;
         }
         SDL_GetWindowSize(window_, &width, &height);
+        view_ = Area{0, 0, width, height};
         // Its owner may destroy or uncover it at any time: we hear of both through X.
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_SysWMinfo info;

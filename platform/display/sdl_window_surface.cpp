@@ -24,11 +24,41 @@ SDL_Surface* WindowSurface::current_surface(bool& replaced) {
     return surface;
 }
 
+bool WindowSurface::lend_to_screen(SDL_Surface* surface, const Screen& screen, const Area& view) {
+    Uint32 format = surface->format->format;
+    bool same_layout = (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+                       !SDL_MUSTLOCK(surface) && surface->w == screen.width() && surface->h == screen.height() &&
+                       view == Area{0, 0, screen.width(), screen.height()};
+    // The one screen; `screen` is it, seen read-only through the backend contract.
+    lent_ = same_layout && display::screen().lend_frame(static_cast<uint8_t*>(surface->pixels), surface->pitch);
+    return lent_;
+}
+
+void WindowSurface::release() {
+    if (!lent_) return;
+    display::screen().return_frame();
+    lent_ = false;
+}
+
 void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas, const Area& view) {
     if (!window_) return;
+    // A window of another size is about to get a new surface, and the old one's memory goes
+    // with the next SDL_GetWindowSurface: the frame must leave it first.
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(window_, &window_width, &window_height);
+    if (lent_ && (window_width != surface_->w || window_height != surface_->h)) release();
     bool replaced = false;
     SDL_Surface* surface = current_surface(replaced);
     if (!surface) return;
+    // A screen configured anew has its own frame again.
+    if (lent_ && screen.frame().lent != surface->pixels) lent_ = false;
+    if (lent_ || lend_to_screen(surface, screen, view)) {
+        rects_.clear();
+        for (const Area& a : replaced ? std::vector<Area>{view} : areas)
+            rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        return;
+    }
     Area limit{std::max(view.left, 0), std::max(view.top, 0), std::min(view.left + surface->w, screen.width()),
                std::min(view.top + surface->h, screen.height())};
     std::vector<Area> whole{limit};

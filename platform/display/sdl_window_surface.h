@@ -2,6 +2,8 @@
 // straight into it and sent with SDL_UpdateWindowSurfaceRects, which on X11 is one shared-
 // memory image put per area. No OpenGL is involved: on a machine without a GPU, a texture
 // drawn whole every frame through Mesa's software rasteriser cost two cores and 90 MB.
+// When the surface has the 24-bit screen's very layout, the screen's frame moves into it
+// and drawing lands there directly: presenting is then only the put.
 #pragma once
 
 #include <SDL.h>
@@ -18,15 +20,25 @@ class Screen;
 class WindowSurface {
 public:
     bool attach(SDL_Window* window, std::string& error);
-    void detach() { window_ = nullptr; surface_ = nullptr; }
+    // Before the window goes: the screen's frame leaves the surface first.
+    void detach() {
+        release();
+        window_ = nullptr;
+        surface_ = nullptr;
+    }
     // Converts and sends these areas of the screen that lie in `view`, the part of the
     // screen the window shows from its top-left corner (all of the view when the surface is
     // new).
     void present(const Screen& screen, const std::vector<Area>& areas, const Area& view);
+    // Takes the screen's frame back out of the surface (present lends it again when it can).
+    void release();
 
 private:
     // The window's surface, anew after a resize (which empties it).
     SDL_Surface* current_surface(bool& replaced);
+    // Moves the screen's frame into the surface when their layouts are the same.
+    bool lend_to_screen(SDL_Surface* surface, const Screen& screen, const Area& view);
+    bool lent_ = false;
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

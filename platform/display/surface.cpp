@@ -6,6 +6,7 @@ namespace glim::display {
 
 bool Surface::allocate(int new_width, int new_height, int new_depth) {
     width = height = stride = 0;
+    lent = nullptr;
     pixels.clear();
     if (new_width <= 0 || new_height <= 0 || new_width > 32767 || new_height > 32767) return false;
     depth = new_depth;
@@ -20,6 +21,15 @@ bool Surface::allocate(int new_width, int new_height, int new_depth) {
     height = new_height;
     stride = static_cast<int>(row_bytes);
     return true;
+}
+
+Surface Surface::owned_copy() const {
+    Surface copy = *this;
+    if (lent) {
+        copy.pixels.assign(lent, lent + static_cast<size_t>(stride) * height);
+        copy.lent = nullptr;
+    }
+    return copy;
 }
 
 }  // namespace glim::display

@@ -20,12 +20,19 @@ struct Surface {
     int bytes_per_pixel = 4;
     int stride = 0;  // bytes per row
     std::vector<uint8_t> pixels;
+    // Memory lent by the display (a window's own image, see Screen::lend_frame), holding the
+    // pixels instead of `pixels` while set, with the same stride.
+    uint8_t* lent = nullptr;
 
     static int bytes_for_depth(int depth) { return depth == 24 ? 4 : depth == 16 ? 2 : 1; }
     // False when the size is out of range or memory is short; the surface is then empty.
     bool allocate(int width, int height, int depth);
-    uint8_t* row(int y) { return pixels.data() + static_cast<size_t>(y) * stride; }
-    const uint8_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * stride; }
+    uint8_t* data() { return lent ? lent : pixels.data(); }
+    const uint8_t* data() const { return lent ? lent : pixels.data(); }
+    uint8_t* row(int y) { return data() + static_cast<size_t>(y) * stride; }
+    const uint8_t* row(int y) const { return data() + static_cast<size_t>(y) * stride; }
+    // A copy that holds its pixels in memory of its own, whoever holds this one's.
+    Surface owned_copy() const;
     bool empty() const { return width <= 0 || height <= 0; }
 };
 

@@ -138,7 +138,7 @@ void run_blit(BlitSetup& b, const Rect& dest, const std::vector<int>& columns, c
     // A blit within one surface reads from a copy when source and destination may overlap.
     display::Surface copy;
     if (in == &out) {
-        copy = out;
+        copy = out.owned_copy();
         in = &copy;
     }
     SourceConverter convert(*b.source, in->depth, *b.dest, out.depth);

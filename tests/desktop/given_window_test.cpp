@@ -1,5 +1,6 @@
 // As an xscreensaver hack, glimview draws into a window another program owns, at that
-// window's size and nowhere else, and ends when the owner destroys the window.
+// window's size and nowhere else, goes on when the owner resizes it, and ends when the owner
+// destroys the window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,6 +50,14 @@ TEST(GivenWindow, TheShowFillsAnotherProgramsWindowAtItsSizeAndEndsWithIt) {
     uint32_t corner = PixelOf(display, owned, 319, 199);
     uint32_t outside = PixelOf(display, root, 99, 79);  // nothing drawn beside the window
 
+    // The owner makes it smaller (xscreensaver's settings do with their preview): the show
+    // goes on in the corner that fits, on a window surface made anew.
+    XResizeWindow(display, owned, 200, 150);
+    XSync(display, False);
+    bool still_shown = WaitFor([&] {
+        return PixelOf(display, owned, 2, 2) == kBackground && PixelOf(display, owned, 60 + 8, 50 + 8) == Cells(8, 8);
+    }, 5);
+
     XDestroyWindow(display, owned);
     XSync(display, False);
     auto destroyed = std::chrono::steady_clock::now();
@@ -59,6 +68,7 @@ TEST(GivenWindow, TheShowFillsAnotherProgramsWindowAtItsSizeAndEndsWithIt) {
     EXPECT_TRUE(drawn) << shown.err;
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(corner, kBackground);
+    EXPECT_TRUE(still_shown) << shown.err;
     EXPECT_NE(outside, kBackground);
     EXPECT_FALSE(shown.timed_out);
     EXPECT_LT(ended_ms, 1000) << "the show outlived its window";
