@@ -17,6 +17,8 @@
 #include <strings.h>
 #include <tuple>
 
+#include "core/code_page.h"
+
 namespace glim::gdi {
 namespace {
 
@@ -81,15 +83,6 @@ std::optional<Match> resolve(const char* face, int weight, bool italic) {
     return match;
 }
 
-// Windows-1252 for the bytes 0x80-0x9F; the rest of the byte range is Latin-1.
-unsigned code_point(unsigned char c) {
-    static const uint16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-}
-
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
@@ -134,7 +127,7 @@ public:
         if (slot) return *slot;
         slot.emplace();
         Glyph& g = *slot;
-        if (FT_Load_Char(face_, code_point(character), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+        if (FT_Load_Char(face_, core::code_page_character(character), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
             return g;
         FT_GlyphSlot s = face_->glyph;
         g.advance = static_cast<int>(s->advance.x >> 6);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "api.h"
+#include "core/code_page.h"
 #include "host_directory.h"
 
 namespace glim::kernel {
@@ -54,7 +55,7 @@ void make_directories(const std::string& host_path) {
 }
 
 // The host name in `directory` that stands for the DOS name: the exact spelling when it
-// exists, else the first case-insensitive match in byte order.
+// exists, else the first case-insensitive match, as programs see the names, in byte order.
 bool find_entry(const std::string& directory, const std::string& name, std::string& found) {
     if (entry_exists(directory + "/" + name)) {
         found = name;
@@ -63,7 +64,7 @@ bool find_entry(const std::string& directory, const std::string& name, std::stri
     std::vector<std::string> names;
     if (!list_directory(directory, names)) return false;
     for (const std::string& candidate : names) {
-        if (same_name(candidate, name)) {
+        if (same_name(core::code_page_name(candidate), name)) {
             found = candidate;
             return true;
         }
@@ -183,8 +184,8 @@ bool resolve_dos_path(const char* dos_path, ResolvedPath& result, bool must_exis
             if (!last || must_exist) return false;
             result.drive = drive;
             result.components = path;
-            result.components.push_back(name);
-            result.host_path = directory + "/" + name;
+            result.components.push_back(core::host_name(name));
+            result.host_path = directory + "/" + result.components.back();
             result.exists = false;
             return true;
         }
@@ -241,7 +242,7 @@ int DosGetCurrentDirectory(int drive, char* buffer, int size) {
     std::string text;
     for (const std::string& part : state().current_directory[index]) {
         if (!text.empty()) text += '\\';
-        text += part;
+        text += glim::core::code_page_name(part);
     }
     if (!buffer || size <= 0 || text.size() >= size_t(size)) return DOS_PATH_NOT_FOUND;
     std::memcpy(buffer, text.c_str(), text.size() + 1);

@@ -1,5 +1,6 @@
 // DOS find first / find next. A search is a directory, a wildcard and an attribute mask;
-// its entries come in byte order of their host names, so a restarted search returns the
+// its entries come in byte order of their names as programs see them (host names in the
+// programs' code page where it holds them), so a restarted search returns the
 // same entries in the same order while the directory does not change. The state the
 // program keeps names the entry where the search stands; find next goes on from that
 // name, so after the last entry it keeps failing and the state keeps the last match.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "api.h"
+#include "core/code_page.h"
 #include "dos_time.h"
 #include "host_directory.h"
 #include "paths.h"
@@ -29,7 +31,11 @@ struct Search {
     std::string directory;  // host path
     std::string pattern;
     int attributes = 0;
-    std::vector<std::string> names;  // the listing, in byte order
+    struct Entry {
+        std::string name;  // as programs see it
+        std::string host;  // as the host spells it
+    };
+    std::vector<Entry> entries;  // the listing, in byte order of `name`
     // What the listing was taken from; a change of the directory means listing again.
     dev_t device = 0;
     ino_t inode = 0;
@@ -82,13 +88,18 @@ uint32_t search_for(const std::string& directory, std::string_view pattern, int 
 bool refresh(Search& search) {
     struct stat info;
     if (stat(search.directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        search.names.clear();
+        search.entries.clear();
         search.listed = false;
         return false;
     }
     if (!search.listed || info.st_dev != search.device || info.st_ino != search.inode ||
         info.st_mtim.tv_sec != search.modified.tv_sec || info.st_mtim.tv_nsec != search.modified.tv_nsec) {
-        if (!list_directory(search.directory, search.names)) return false;
+        std::vector<std::string> names;
+        if (!list_directory(search.directory, names)) return false;
+        search.entries.clear();
+        for (std::string& host : names) search.entries.push_back({core::code_page_name(host), std::move(host)});
+        std::sort(search.entries.begin(), search.entries.end(),
+                  [](const Search::Entry& a, const Search::Entry& b) { return a.name < b.name; });
         search.device = info.st_dev;
         search.inode = info.st_ino;
         search.modified = info.st_mtim;
@@ -98,10 +109,11 @@ bool refresh(Search& search) {
 }
 
 // Fills the state when the entry is one the search asks for.
-bool take_entry(const Search& search, const std::string& name, FindData* state) {
+bool take_entry(const Search& search, const Search::Entry& entry, FindData* state) {
+    const std::string& name = entry.name;
     if (name.size() >= sizeof state->name || !matches_wildcard(search.pattern, name)) return false;
     struct stat info;
-    if (stat((search.directory + "/" + name).c_str(), &info) != 0) return false;
+    if (stat((search.directory + "/" + entry.host).c_str(), &info) != 0) return false;
     BYTE attributes = 0;
     if (S_ISREG(info.st_mode)) {
         attributes = FA_ARCH | ((info.st_mode & S_IWUSR) ? 0 : FA_RDONLY);
@@ -124,10 +136,13 @@ bool take_entry(const Search& search, const std::string& name, FindData* state) 
 int find_from(Search& search, FindData* state, bool restart) {
     search.last_use = ++searches().uses;
     if (!refresh(search)) return DOS_NO_MORE_FILES;
-    auto at = restart ? search.names.begin()
-                      : std::upper_bound(search.names.begin(), search.names.end(),
-                                         std::string(state->name, strnlen(state->name, sizeof state->name)));
-    for (; at != search.names.end(); ++at) {
+    const std::string last(state->name, strnlen(state->name, sizeof state->name));
+    auto at = restart ? search.entries.begin()
+                      : std::upper_bound(search.entries.begin(), search.entries.end(), last,
+                                         [](const std::string& name, const Search::Entry& entry) {
+                                             return name < entry.name;
+                                         });
+    for (; at != search.entries.end(); ++at) {
         if (take_entry(search, *at, state)) return DOS_OK;
     }
     return DOS_NO_MORE_FILES;

@@ -15,7 +15,9 @@ namespace {
 
 enum : int { kFileName = 1152, kFileList = 1120, kDirText = 1088, kDirList = 1121, kTypes = 1136, kDrives = 1137 };
 
-const char kLongName[] = "Ein langer Name f\xC3\xBCr ein Bild vom Sommer.bmp";
+// A long name beyond ASCII: UTF-8 on the host, the programs' code page in the dialog.
+const char kLongHostName[] = "Ein langer Name f\xC3\xBCr ein Bild vom Sommer.bmp";
+const char kLongName[] = "Ein langer Name f\xFCr ein Bild vom Sommer.bmp";
 const char kFilter[] = " (*.BMP)\0*.BMP\0 (*.JPG)\0*.JPG\0 Both\0*.BMP;*.JPG\0";
 
 // C:\PICS with pictures, a hidden one, a text file and a subdirectory.
@@ -27,7 +29,7 @@ void make_pictures() {
     mkdir((pics + "/sub").c_str(), 0755);
     for (std::string name : {"cat.jpg", "DOG.BMP", ".hidden.bmp", "notes.txt", "sub/deep.bmp"})
         std::ofstream(pics + "/" + name) << "x";
-    std::ofstream(pics + "/" + kLongName) << "x";
+    std::ofstream(pics + "/" + kLongHostName) << "x";
 }
 
 // One run of GetOpenFileName with a hook that records what it sees and answers message
@@ -184,7 +186,7 @@ TEST_P(TypedName, ChangesTheFilterOrDirectoryOrChecksAndReturnsTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     OpenFileDialog, TypedName,
     ::testing::Values(
-        TypedCase{"pics", FALSE, "", "", "c:\\pics", "DOG.BMP|Ein langer Name f\xC3\xBCr ein Bild vom Sommer.bmp"},
+        TypedCase{"pics", FALSE, "", "", "c:\\pics", "DOG.BMP|Ein langer Name f\xFCr ein Bild vom Sommer.bmp"},
         TypedCase{"pics\\*.JPG", FALSE, "", "", "c:\\pics", "cat.jpg"},
         TypedCase{"pics\\sub\\..\\dog.bmp", TRUE, "C:\\PICS\\dog.bmp", "", "", ""},
         TypedCase{"C:\\PICS\\CAT.JPG", TRUE, "C:\\PICS\\CAT.JPG", "", "", ""},

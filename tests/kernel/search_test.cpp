@@ -107,3 +107,36 @@ TEST_F(SearchTest, FindNextAfterTheEndKeepsFailing) {
     EXPECT_EQ(DosFindNext(&state), DOS_NO_MORE_FILES);
     EXPECT_EQ(DosFindFirst("C:\\NODIR\\*.bmp", 0, &state), DOS_PATH_NOT_FOUND);
 }
+
+// Host names are UTF-8; programs see them in their single-byte code page where it holds
+// every character, and those names lead back to the host's files.
+TEST_F(SearchTest, HostNamesBeyondAsciiReachProgramsInTheirCodePage) {
+    put("Bad/\xC3\xBC" "ber\xC3\xB6l.bmp", "umlauts");          // überöl.bmp
+    put("Bad/\xE2\x82\xAC" "uro.bmp", "euro");                  // €uro.bmp: 0x80 in the code page
+    put("Bad/\xE6\x97\xA5.bmp", "kanji");                       // 日.bmp: not in the code page
+    put("Bad/raw\xE9.bmp", "latin1");                           // not UTF-8: its bytes as they are
+    put("Bad/\xC3\x84rger/inner.txt", "inside");                // Ärger
+    ASSERT_EQ(DosChangeDirectory("C:\\BAD"), DOS_OK);
+    // In byte order of the names as the program sees them.
+    EXPECT_EQ(names("*.bmp"), (Names{"raw\xE9.bmp", "\x80uro.bmp", "\xE6\x97\xA5.bmp", "\xFC" "ber\xF6l.bmp"}));
+    EXPECT_EQ(names("*.*", FA_DIREC),
+              (Names{"raw\xE9.bmp", "\x80uro.bmp", "\xC4rger", "\xE6\x97\xA5.bmp", "\xFC" "ber\xF6l.bmp"}));
+    for (const auto& [dos, bytes] : {std::pair{"\xFC" "BER\xF6L.BMP", "umlauts"}, {"\x80uro.bmp", "euro"},
+                                     {"\xE6\x97\xA5.bmp", "kanji"}, {"RAW\xE9.BMP", "latin1"},
+                                     {"\xC4rger\\inner.txt", "inside"}}) {
+        HFILE file = _lopen(dos, OF_READ);
+        ASSERT_NE(file, HFILE_ERROR) << dos;
+        char read[16] = {};
+        EXPECT_EQ(_lread(file, read, sizeof read), std::strlen(bytes));
+        EXPECT_STREQ(read, bytes);
+        _lclose(file);
+    }
+    ASSERT_EQ(DosChangeDirectory("\xC4rger"), DOS_OK);
+    char current[64];
+    ASSERT_EQ(DosGetCurrentDirectory(0, current, sizeof current), DOS_OK);
+    EXPECT_STREQ(current, "Bad\\\xC4rger");  // as the host spells it
+    HFILE created = _lcreat("\xE9t\xE9.txt", 0);  // été.txt, made in UTF-8 on the host
+    ASSERT_NE(created, HFILE_ERROR);
+    _lclose(created);
+    EXPECT_TRUE(std::filesystem::exists(on_c("Bad/\xC3\x84rger/\xC3\xA9t\xC3\xA9.txt")));
+}
