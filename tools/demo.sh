@@ -82,6 +82,7 @@ for mode in ${GLIM_DEMO_MODES:-1 2 3 4 5 6 7 8 9}; do
   # shellcheck disable=SC2086  # the times are separate words
   show_headless "$mode" "$picture" "mode$mode" ${GLIM_DEMO_TIMES:-1000 2500 4000}
 done
+# A large JPEG takes a while to decode: the first capture shows the logo while it loads.
 for picture in MEADOW.GIF EVENINIL.GIF HILLS.JPG WINTERGR.JPG LAKEPROG.JPG TULIPSX6.JPG; do
-  show_headless 3 "$picture" "$(echo "${picture%.*}" | tr 'A-Z' 'a-z')" 1000
+  show_headless 3 "$picture" "$(echo "${picture%.*}" | tr 'A-Z' 'a-z')" 1000 2500
 done

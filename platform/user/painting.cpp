@@ -1,5 +1,7 @@
 #include "painting.h"
 
+#include <algorithm>
+
 #include "core/clock.h"
 #include "input.h"
 #include "window.h"
@@ -68,6 +70,23 @@ void invalidate_tree(HWND handle) {
     invalidate(*w, {0, 0, client.width(), client.height()}, true);
     frame_changed(handle);
     for (HWND h : w->children) invalidate_tree(h);
+}
+
+void repaint_restacked(HWND handle, const std::vector<HWND>& order_before) {
+    Window* w = find_window(handle);
+    if (!w) return;
+    const std::vector<HWND> order_now = sibling_list(*w);
+    auto above = [handle](const std::vector<HWND>& order, HWND other) {
+        return std::find(order.begin(), order.end(), other) <
+               std::find(order.begin(), order.end(), handle);
+    };
+    Rect area = window_rect_on_screen(*w);
+    for (HWND h : order_now) {
+        Window* other = h == handle ? nullptr : find_window(h);
+        if (!other || above(order_before, h) == above(order_now, h)) continue;
+        Rect overlap = area.intersect(window_rect_on_screen(*other));
+        if (!overlap.empty()) expose_in(above(order_now, h) ? *other : *w, overlap, 0);
+    }
 }
 
 void expose_area(const Rect& area, HWND leaving) {

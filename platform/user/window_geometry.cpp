@@ -156,15 +156,18 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
     bool sized = r.width() != old_rect.width() || r.height() != old_rect.height();
     w->rect = r;
     bool restacked = false;
+    std::vector<HWND> order_before;
     if (!(flags & SWP_NOZORDER)) {
-        std::vector<HWND> before = sibling_list(*w);
+        order_before = sibling_list(*w);
         reorder(*w, insertAfter);
-        restacked = before != sibling_list(*w);
+        restacked = order_before != sibling_list(*w);
     }
     if (moved || sized || restacked) layout_changed();
-    if (visible && (moved || sized || restacked)) {
-        if (moved || sized) expose_area(old_area, handle);
+    if (visible && (moved || sized)) {
+        expose_area(old_area, handle);
         if (!(flags & SWP_NOREDRAW)) invalidate_tree(handle);
+    } else if (visible && restacked && !(flags & SWP_NOREDRAW)) {
+        repaint_restacked(handle, order_before);
     }
     if (moved) SendMessage(handle, WM_MOVE, 0, MAKELPARAM(r.left, r.top));
     if (sized && (w = find_window(handle))) {

@@ -172,7 +172,7 @@ TEST_P(TypedName, ChangesTheFilterOrDirectoryOrChecksAndReturnsTheFile) {
         platform.key(VK_ESCAPE);
     });
     EXPECT_EQ(run.open(session), c.result);
-    if (c.result) EXPECT_STREQ(run.file, c.path);
+    if (c.result) { EXPECT_STREQ(run.file, c.path); }
     if (*c.box) {
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].rfind(c.box, 0), 0u) << run.boxes[0];

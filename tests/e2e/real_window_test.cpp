@@ -32,9 +32,7 @@ TEST(RealWindow, AKeySentToTheSdlWindowReachesTheWindowProcedure) {
     RunOptions demo;
     demo.display = "sdl:320x240";
     demo.arguments = {"/keys"};
-    demo.environment = leak_checked_sdl_environment();
-    demo.environment.push_back("DISPLAY=" + server.display());
-    demo.environment.push_back("WAYLAND_DISPLAY=");
+    demo.environment = {"DISPLAY=" + server.display(), "WAYLAND_DISPLAY="};
     demo.timeout_seconds = 30;
     RunResult demo_run;
     std::atomic<bool> demo_ended{false};

@@ -302,6 +302,13 @@ TEST(DemoScript, WritesCapturesOfAllNineModesHeadless) {
         ASSERT_TRUE(capture.ok());
         EXPECT_LT(capture.count(0x101830), 640 * 480 * 9 / 10);  // bCol [16,24,48]: a picture shows
     }
+    // Each GIF and JPEG sample's last capture shows the picture, not the logo of a load in progress.
+    for (const char* name : {"meadow", "eveninil", "hills", "wintergr", "lakeprog", "tulipsx6"}) {
+        SCOPED_TRACE(name);
+        Capture capture = ReadCapture(work + "/captures/" + name + "-2500ms.png");
+        ASSERT_TRUE(capture.ok());
+        EXPECT_LT(capture.count(0x101830), 640 * 480 * 9 / 10);
+    }
     glim::testing::remove_tree(work);
 }
 

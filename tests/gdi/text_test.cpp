@@ -75,10 +75,10 @@ TEST_F(TextTest, DrawTextLandsInsideItsRectangleWithTheAskedAlignment) {
         EXPECT_GE(box.top, r.top);
         EXPECT_LE(box.bottom, r.bottom);
         int width = LOWORD(GetTextExtent(dc, text, -1));
-        if (c.format & DT_CENTER) EXPECT_NEAR((box.left + box.right) / 2, (r.left + r.right) / 2, 3);
-        if (c.format & DT_RIGHT) EXPECT_GE(box.right, r.right - 3);
-        if (c.format & DT_VCENTER) EXPECT_NEAR((box.top + box.bottom) / 2, (r.top + r.bottom) / 2, 4);
-        if (!(c.format & DT_CENTER) && !(c.format & DT_RIGHT)) EXPECT_LE(box.left, r.left + 2);
+        if (c.format & DT_CENTER) { EXPECT_NEAR((box.left + box.right) / 2, (r.left + r.right) / 2, 3); }
+        if (c.format & DT_RIGHT) { EXPECT_GE(box.right, r.right - 3); }
+        if (c.format & DT_VCENTER) { EXPECT_NEAR((box.top + box.bottom) / 2, (r.top + r.bottom) / 2, 4); }
+        if (!(c.format & DT_CENTER) && !(c.format & DT_RIGHT)) { EXPECT_LE(box.left, r.left + 2); }
         EXPECT_LE(box.right - box.left, width);
         SelectObject(dc, former);
         DeleteObject(font);

@@ -301,9 +301,7 @@ TEST_F(GlimsetupTest, InARealWindowEnterInstallsAndTheNotesFollow) {
     options.prefix = prefix_;
     options.working_dir = source_;
     options.arguments = {"-c", script};
-    options.environment = glim::testing::leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
+    options.environment = {"WAYLAND_DISPLAY=", "DISPLAY=" + server.display()};
     options.timeout_seconds = 90;
     RunResult result = glim::testing::run_program("/bin/bash", options);
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;

@@ -13,8 +13,8 @@ struct BmpRecipe {
     uint32_t headerSize = 40;  // 12 writes an OS/2 core header
     uint32_t tableEntries = ~0u;  // default: what the header implies
     uint32_t gap = 0;  // bytes between the table and the rows
-    Bytes pixels;  // default: a pattern of stride x height bytes
-    Bytes masks;   // bit fields written after a 40-byte header or into a longer one
+    Bytes pixels = {};  // default: a pattern of stride x height bytes
+    Bytes masks = {};   // bit fields written after a 40-byte header or into a longer one
 };
 
 inline uint32_t RowStride(int32_t width, int bits) { return ((uint32_t(width) * bits + 31) / 32) * 4; }

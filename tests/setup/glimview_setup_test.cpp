@@ -84,7 +84,7 @@ TEST_P(GlimviewSetup, ShowsTheSetupTheColourDialogAndTheAboutBox) {
     EXPECT_EQ(image.pixels[(mark.top - 1) * 640 + mark.left + 10], kHighlight);  // the raised logo
     EXPECT_GT(CountOf(image, 0xC0C0C0, RECT{0, 0, 640, 480}), 20000);  // the grey dialog
     ASSERT_TRUE(glim::testing::read_png(colours, image));
-    if (depth == 24) EXPECT_GT(CountOf(image, 0x033AFF, RECT{0, 0, 640, 480}), 20 * 20);  // the sample
+    if (depth == 24) { EXPECT_GT(CountOf(image, 0x033AFF, RECT{0, 0, 640, 480}), 20 * 20); }  // the sample
     ASSERT_TRUE(glim::testing::read_png(about, image));
     EXPECT_GT(CountOf(image, kHighlight, RECT{377, 297, 560, 420}), 10000);  // the About box's ground
 }

@@ -71,9 +71,7 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
     glim::testing::RunOptions options;
     options.prefix = prefix;
     options.arguments = {"-c", script.str()};
-    options.environment = glim::testing::leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
+    options.environment = {"WAYLAND_DISPLAY=", "DISPLAY=" + server.display()};
     options.timeout_seconds = 60;
     glim::testing::RunResult result = glim::testing::run_program("/bin/bash", options);
     std::ostringstream expected;

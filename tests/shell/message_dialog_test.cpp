@@ -142,7 +142,7 @@ TEST(ColorDepth, RefusesFewerThanEightBitsAndNotesAPaletteDisplay) {
         EXPECT_EQ(gShell.paletteDisplay, c.paletteDisplay) << c.depth;
         EXPECT_EQ(ErrorState, c.passes ? kErrorNone : kErrorTooFewColours) << c.depth;
         EXPECT_EQ(gSeen.idle, c.passes ? 0 : 3) << c.depth;  // the message came up only at 4
-        if (!c.passes) EXPECT_EQ(gSeen.text.rfind("This application requires", 0), 0u);
+        if (!c.passes) { EXPECT_EQ(gSeen.text.rfind("This application requires", 0), 0u); }
     }
 }
 

@@ -196,17 +196,6 @@ std::string make_temp_dir(const std::string& tag) {
     return name.data();
 }
 
-std::vector<std::string> leak_checked_sdl_environment() {
-#ifdef __SANITIZE_ADDRESS__
-    // SDL's OpenGL paths load Mesa and unload it at exit; the blocks Mesa keeps are then
-    // reported as leaks of a module that is gone, which no suppression can name. Software
-    // rendering leaves Mesa out of sanitizer runs.
-    return {"SDL_RENDER_DRIVER=software", "SDL_FRAMEBUFFER_ACCELERATION=0"};
-#else
-    return {};
-#endif
-}
-
 void remove_tree(const std::string& path) {
     if (path.empty()) return;
     std::error_code ignored;

@@ -74,9 +74,6 @@ private:
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir(const std::string& tag);
 void remove_tree(const std::string& path);
-// NAME=VALUE settings for a program run on SDL whose leaks are checked: empty in normal
-// builds; under AddressSanitizer they keep SDL off the system OpenGL libraries.
-std::vector<std::string> leak_checked_sdl_environment();
 // A built binary: GLIM_BUILD_DIR (set by CTest) joined with `relative`.
 std::string build_path(const std::string& relative);
 std::string source_path(const std::string& relative);

@@ -69,9 +69,7 @@ RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
     RunOptions options;
     options.prefix = prefix;
     options.arguments = {"-c", script};
-    options.environment = leak_checked_sdl_environment();
-    options.environment.push_back("WAYLAND_DISPLAY=");
-    options.environment.push_back("DISPLAY=" + server.display());
+    options.environment = {"WAYLAND_DISPLAY=", "DISPLAY=" + server.display()};
     options.timeout_seconds = 60;
     return options;
 }

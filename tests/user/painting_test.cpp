@@ -126,6 +126,33 @@ TEST_F(Painting, AWindowBelowIsRepaintedWhereAWindowAboveGoesAway) {
     DeleteObject(red);
 }
 
+// A window brought to the top repaints only where the window it passed lay over it: a
+// picture drawn on it elsewhere stays, as when the saver comes back from a dialog.
+TEST_F(Painting, AWindowBroughtToTheTopRepaintsOnlyWhereItWasCovered) {
+    HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    HWND high = make(WS_POPUP | WS_VISIBLE, 20, 20, 30, 30);
+    platform.run_frames(2);
+    HDC dc = GetDC(low);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    RECT drawn{0, 0, 200, 100};
+    FillRect(dc, &drawn, green);
+    ReleaseDC(low, dc);
+    seen = {};
+    SetWindowPos(low, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    platform.run_frames(2);
+    EXPECT_EQ(seen.paints, 1);
+    EXPECT_EQ(seen.area.left, 20);
+    EXPECT_EQ(seen.area.top, 20);
+    EXPECT_EQ(seen.area.right, 50);
+    EXPECT_EQ(seen.area.bottom, 50);
+    EXPECT_TRUE(platform.area_is(RECT{20, 20, 50, 50}, 0x0000FF));
+    EXPECT_EQ(platform.pixel(5, 5), 0x00FF00u);
+    EXPECT_EQ(platform.pixel(60, 60), 0x00FF00u);
+    DestroyWindow(high);
+    DestroyWindow(low);
+    DeleteObject(green);
+}
+
 }  // namespace
 
 namespace {
