@@ -2,6 +2,7 @@
 // and the colour reduction against libimagequant (speed 10, dithering on) on the same
 // photograph-like pixels.
 #include <libimagequant.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <vector>
 
+#include "display/platform_start.h"
 #include "pictures/color_reduction.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
@@ -198,7 +200,54 @@ void BenchGivenFiles() {
     std::filesystem::remove_all(prefix, ignored);
 }
 
+// What the reduction's looks at the queue cost: a 4000x3000 photo reduced for a window,
+// on the headless screen and in a real window (SDL), against the same without looks.
+void BenchReductionLooks() {
+    const int width = 4000, height = 3000;
+    std::vector<uint8_t> rows = PhotoRows(width, height);
+    for (const char* display : {"headless:1920x1080x8", "sdl:1920x1080x8"}) {
+        if (display[0] == 's' && !std::getenv("DISPLAY")) {
+            std::printf("%-52s (needs a display; run under xvfb-run)\n", "pictures/reduce_looks in SDL");
+            continue;
+        }
+        std::fflush(stdout);
+        pid_t child = fork();
+        if (child != 0) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            continue;
+        }
+        // One platform a process.
+        std::string error;
+        glim::display::PlatformOptions options;
+        options.display = display;
+        if (!glim::display::start_platform(options, error)) {
+            std::printf("pictures/reduce_looks: %s\n", error.c_str());
+            _exit(1);
+        }
+        WNDCLASS windowClass = {};
+        windowClass.lpfnWndProc = DefWindowProc;
+        windowClass.lpszClassName = "ReduceBench";
+        RegisterClass(&windowClass);
+        HWND window = CreateWindow("ReduceBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+        auto hold = [&] {
+            ReleasePicture(&gPicture);
+            HoldPicture(width, height, rows);
+        };
+        double looking = median_ms(7, [&] { if (!ReduceTo256Colors(window)) std::abort(); }, hold);
+        double blind = median_ms(7, [] { if (!ReduceTo256Colors()) std::abort(); }, hold);
+        ReleasePicture(&gPicture);
+        DestroyWindow(window);
+        UnregisterClass("ReduceBench", 0);
+        report(std::string("ReduceTo256Colors 4000x3000 looking, ") + display, looking, "no looks", blind,
+               "ratio <= 1.02");
+        std::fflush(stdout);
+        _exit(0);
+    }
+}
+
 glim::bench::Registrar reduction("pictures/reduce", BenchReduction);
+glim::bench::Registrar reductionLooks("pictures/reduce_looks", BenchReductionLooks);
 glim::bench::Registrar given("pictures/files", BenchGivenFiles);
 glim::bench::Registrar load("pictures/load", BenchLoad);
 

@@ -213,18 +213,21 @@ TEST_F(GlimviewTest, SigtermDuringTheLoadOfABigPictureEndsTheProgramAtOnce) {
     std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
     WriteBigBmp(prefix_ + "/drive_c/PICS/BIG.BMP");
     WriteControlIni("Bmp=C:\\PICS\\BIG.BMP\nVals=[3,1,1,0]\n");
-    // On a palette display the reading is followed by a second of colour reduction, before
-    // which the queue was never looked at: the signal must end the run while the file is read.
-    RunOptions options;
-    options.display = "headless:640x480x8";
-    options.prefix = prefix_;
-    options.environment = {"GLIM_LEAK_REPORT=1"};
-    options.terminate_after_ms = 100;
-    options.timeout_seconds = 60;
-    RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), options);
-    EXPECT_EQ(result.exit_code, 128 + SIGTERM) << result.err;
-    EXPECT_GE(result.ms_after_terminate, 0);
-    EXPECT_LT(result.ms_after_terminate, 150) << "ms from SIGTERM to the end";
+    // On a palette display the reading is followed by most of a second of colour reduction:
+    // the signal must end the run at once while the file is read (100 ms in) and while the
+    // picture is reduced (400 ms in).
+    for (int after : {100, 400}) {
+        RunOptions options;
+        options.display = "headless:640x480x8";
+        options.prefix = prefix_;
+        options.environment = {"GLIM_LEAK_REPORT=1"};
+        options.terminate_after_ms = after;
+        options.timeout_seconds = 60;
+        RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), options);
+        EXPECT_EQ(result.exit_code, 128 + SIGTERM) << after << " ms: " << result.err;
+        EXPECT_GE(result.ms_after_terminate, 0) << after;
+        EXPECT_LT(result.ms_after_terminate, 150) << "ms from SIGTERM at " << after << " ms to the end";
+    }
 }
 
 TEST_F(GlimviewTest, ASecondCopyEndsAtOnce) {

@@ -73,44 +73,15 @@ TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
     glim::testing::remove_tree(prefix);
 }
 
-// A small picture whose rows stand 400 MB into the file (bfOffBits), the gap a hole: the
-// reader goes through the whole file, and a key 200 ms into that must end the show within
-// 300 ms, not when the read is done.
-TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
-    std::string xvfb = glim::testing::find_on_path("Xvfb");
-    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    glim::testing::Xvfb server(xvfb, "640x480x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    std::string prefix = glim::testing::make_temp_dir("glimview-x");
-    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
-    std::filesystem::create_directories(prefix + "/drive_c/PICS");
-    {
-        const uint32_t side = 64, stride = side * 3, rows = stride * side, gap = 400u << 20;
-        uint8_t header[54] = {'B', 'M'};
-        auto put32 = [&](size_t at, uint32_t v) {
-            for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
-        };
-        put32(2, gap + rows);
-        put32(10, gap);
-        put32(14, 40);
-        put32(18, side);
-        put32(22, side);
-        header[26] = 1;
-        header[28] = 24;
-        std::ofstream out(prefix + "/drive_c/PICS/GAP.BMP", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(header), sizeof header);
-        out.seekp(gap);
-        out.write(std::string(rows, '\x55').data(), rows);
-    }
-    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
-        << "[Glimmerframes]\nBmp=C:\\PICS\\GAP.BMP\nVals=[3,1,1,0]\n";
-
+// Runs the saver on `display` and presses a key 200 ms after its window appears; the show
+// must end within 300 ms of the key, with nothing leaked.
+void ExpectAKey200MsInEndsTheShowWithin300Ms(const glim::testing::Xvfb& server, const std::string& prefix,
+                                             const std::string& display) {
     // The load starts as the window appears. Should the key come too early (the show drops
     // input of its first 150 ms), the script gives up after 3 s instead of waiting on.
     std::string script =
         "now() { echo $(( $(date +%s%N) / 1000000 )); }\n"
-        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=" + display + " GLIM_LEAK_REPORT=1 '" +
         glim::testing::build_path("glimview") + "' & saver=$!\n"
         "for i in $(seq 1500); do xdotool search --name '^Glimmerframes$' >/dev/null 2>&1 && break; sleep 0.01; done\n"
         "shown=$(now)\n"
@@ -130,8 +101,65 @@ TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     size_t at = result.out.find("reaction ");
     ASSERT_NE(at, std::string::npos) << result.out << result.err;
-    EXPECT_LT(std::stoi(result.out.substr(at + 9)), 300) << result.out;
+    EXPECT_LT(std::stoi(result.out.substr(at + 9)), 300) << display << ": " << result.out;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+}
+
+// A 24-bit BMP header for `width` x `height` with its rows at `offset`; the file is made that
+// long as a hole, so its rows read as zeros and cost no disk.
+void WriteHollowBmp(const std::string& path, uint32_t width, uint32_t height, uint32_t offset) {
+    const uint32_t rows = (width * 3 + 3) / 4 * 4 * height;
+    uint8_t header[54] = {'B', 'M'};
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) header[at + i] = uint8_t(v >> (8 * i));
+    };
+    put32(2, offset + rows);
+    put32(10, offset);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    header[26] = 1;
+    header[28] = 24;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.close();
+    std::filesystem::resize_file(path, uint64_t(offset) + rows);
+}
+
+// A small picture whose rows stand 400 MB into the file (bfOffBits): the reader goes through
+// the whole file, and the key must end the show during the read.
+TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-x");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    WriteHollowBmp(prefix + "/drive_c/PICS/GAP.BMP", 64, 64, 400u << 20);
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
+        << "[Glimmerframes]\nBmp=C:\\PICS\\GAP.BMP\nVals=[3,1,1,0]\n";
+    ExpectAKey200MsInEndsTheShowWithin300Ms(server, prefix, "sdl");
+    glim::testing::remove_tree(prefix);
+}
+
+// An 8000 x 6000 picture is read well within 200 ms: on an 8-bit screen the key comes
+// during the reduction to 256 colours, most of a second, and must end the show as soon.
+// (On 24 bits the device bitmap, one call of about 300 ms, cannot be cut short.)
+TEST(GlimviewRealWindow, AKeyWhileABigPictureIsReducedTo256ColoursEndsTheShowAtOnce) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    glim::testing::Xvfb server(xvfb, "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-x");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    WriteHollowBmp(prefix + "/drive_c/PICS/BIG.BMP", 8000, 6000, 54);
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
+        << "[Glimmerframes]\nBmp=C:\\PICS\\BIG.BMP\nVals=[3,1,1,0]\n";
+    ExpectAKey200MsInEndsTheShowWithin300Ms(server, prefix, "sdl:640x480x8");
     glim::testing::remove_tree(prefix);
 }
 
