@@ -88,13 +88,15 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
         return run_program(find_on_path("setpriv"), options);
     };
     RunOptions daemon_run;
-    daemon_run.timeout_seconds = 120;
+    daemon_run.timeout_seconds = 180;
     daemon_run.terminate_when_file = home + "/stop";
     RunResult daemon_result;
     std::thread running([&] { daemon_result = as_unprivileged(daemon, {"-no-splash"}, daemon_run); });
     RunOptions quick;
     quick.timeout_seconds = 10;
-    bool started = WaitFor([&] { return as_unprivileged(command, {"-version"}, quick).exit_code == 0; });
+    // The daemon answers once it has set up its windows, which on a busy machine can take a
+    // while: the wait is long, and ends as soon as it answers.
+    bool started = WaitFor([&] { return as_unprivileged(command, {"-version"}, quick).exit_code == 0; }, 90);
 
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
