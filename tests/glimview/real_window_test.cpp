@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/support/headless.h"
@@ -11,25 +12,41 @@
 
 namespace {
 
-TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
-    std::string xvfb = glim::testing::find_on_path("Xvfb");
-    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    // A display number the server picks itself: no race with other servers starting.
-    glim::testing::Xvfb server(xvfb, "640x480x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    std::string prefix = glim::testing::make_temp_dir("glimview-x");
-    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
-    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+// Each test has an X server of its own and a fresh prefix.
+class GlimviewRealWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string xvfb = glim::testing::find_on_path("Xvfb");
+        if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        // A display number the server picks itself: no race with other servers starting.
+        server_ = std::make_unique<glim::testing::Xvfb>(xvfb, "640x480x24");
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        prefix_ = glim::testing::make_temp_dir("glimview-x");
+    }
+    void TearDown() override { glim::testing::remove_tree(prefix_); }
+
+    // CONTROL.INI shows C:\PICS\<name> in mode 3; returns the host path for the picture.
+    std::string ShowInModeThree(const std::string& name) const {
+        std::filesystem::create_directories(prefix_ + "/drive_c/WINDOWS");
+        std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
+        std::ofstream(prefix_ + "/drive_c/WINDOWS/CONTROL.INI")
+            << "[Glimmerframes]\nBmp=C:\\PICS\\" << name << "\nVals=[3,1,1,0]\n";
+        return prefix_ + "/drive_c/PICS/" + name;
+    }
+
+    std::unique_ptr<glim::testing::Xvfb> server_;
+    std::string prefix_;
+};
+
+TEST_F(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
     std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
-                               prefix + "/drive_c/PICS/SUNSET.BMP");
-    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
-        << "[Glimmerframes]\nBmp=C:\\PICS\\SUNSET.BMP\nVals=[3,1,1,0]\n";
+                               ShowInModeThree("SUNSET.BMP"));
 
     // The window opens in the middle of the X screen, where its pointer rests. The show must
     // still be running a second after the window has appeared; then a key ends it.
     std::string script =
-        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl:320x240 GLIM_LEAK_REPORT=1 '" +
+        "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl:320x240 GLIM_LEAK_REPORT=1 '" +
         glim::testing::build_path("glimview") + "' & saver=$!\n"
         "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
         "sleep 1\n"
@@ -37,26 +54,19 @@ TEST(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
         "xdotool search --name '^Glimmerframes$' windowfocus --sync key a\n"
         "wait $saver; echo \"saver exit $?\"\n";
     glim::testing::RunResult result = glim::testing::run_program(
-        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
+        "/bin/bash", glim::testing::bash_script_on(*server_, prefix_, script));
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
-    glim::testing::remove_tree(prefix);
 }
 
 // Unconfigured, the saver hides the cursor and then shows message 1604 under the resting
 // pointer (the middle of the screen): the pointer must show over it without moving.
-TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
-    std::string xvfb = glim::testing::find_on_path("Xvfb");
+TEST_F(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
     std::string probe = glim::testing::build_path("cursor_probe");
-    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     if (!std::filesystem::exists(probe)) GTEST_SKIP() << "cursor_probe was not built (no XFixes)";
-    glim::testing::Xvfb server(xvfb, "640x480x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    std::string prefix = glim::testing::make_temp_dir("glimview-x");
     std::string script =
-        "GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
         glim::testing::build_path("glimview") + "' & saver=$!\n"
         "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
         "for i in $(seq 100); do seen=$('" + probe + "'); [ \"$seen\" != 0 ] && break; sleep 0.1; done\n"
@@ -64,13 +74,12 @@ TEST(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
         "xdotool search --name '^Glimmerframes$' windowfocus --sync key Return\n"
         "wait $saver; echo \"saver exit $?\"\n";
     glim::testing::RunResult result = glim::testing::run_program(
-        "/bin/bash", glim::testing::bash_script_on(server, prefix, script));
+        "/bin/bash", glim::testing::bash_script_on(*server_, prefix_, script));
     EXPECT_EQ(result.exit_code, 0) << result.out << result.err;
     EXPECT_EQ(result.out.find("cursor pixels 0"), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("cursor pixels "), std::string::npos) << result.out << result.err;
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
-    glim::testing::remove_tree(prefix);
 }
 
 // Runs the saver on `display` and presses a key 200 ms after its window appears; the show
@@ -128,39 +137,17 @@ void WriteHollowBmp(const std::string& path, uint32_t width, uint32_t height, ui
 
 // A small picture whose rows stand 400 MB into the file (bfOffBits): the reader goes through
 // the whole file, and the key must end the show during the read.
-TEST(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
-    std::string xvfb = glim::testing::find_on_path("Xvfb");
-    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    glim::testing::Xvfb server(xvfb, "640x480x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    std::string prefix = glim::testing::make_temp_dir("glimview-x");
-    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
-    std::filesystem::create_directories(prefix + "/drive_c/PICS");
-    WriteHollowBmp(prefix + "/drive_c/PICS/GAP.BMP", 64, 64, 400u << 20);
-    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
-        << "[Glimmerframes]\nBmp=C:\\PICS\\GAP.BMP\nVals=[3,1,1,0]\n";
-    ExpectAKey200MsInEndsTheShowWithin300Ms(server, prefix, "sdl");
-    glim::testing::remove_tree(prefix);
+TEST_F(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
+    WriteHollowBmp(ShowInModeThree("GAP.BMP"), 64, 64, 400u << 20);
+    ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl");
 }
 
 // An 8000 x 6000 picture is read well within 200 ms: on an 8-bit screen the key comes
 // during the reduction to 256 colours, most of a second, and must end the show as soon.
 // (On 24 bits the device bitmap, one call of about 300 ms, cannot be cut short.)
-TEST(GlimviewRealWindow, AKeyWhileABigPictureIsReducedTo256ColoursEndsTheShowAtOnce) {
-    std::string xvfb = glim::testing::find_on_path("Xvfb");
-    if (xvfb.empty() || glim::testing::find_on_path("xdotool").empty())
-        GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    glim::testing::Xvfb server(xvfb, "640x480x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
-    std::string prefix = glim::testing::make_temp_dir("glimview-x");
-    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
-    std::filesystem::create_directories(prefix + "/drive_c/PICS");
-    WriteHollowBmp(prefix + "/drive_c/PICS/BIG.BMP", 8000, 6000, 54);
-    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
-        << "[Glimmerframes]\nBmp=C:\\PICS\\BIG.BMP\nVals=[3,1,1,0]\n";
-    ExpectAKey200MsInEndsTheShowWithin300Ms(server, prefix, "sdl:640x480x8");
-    glim::testing::remove_tree(prefix);
+TEST_F(GlimviewRealWindow, AKeyWhileABigPictureIsReducedTo256ColoursEndsTheShowAtOnce) {
+    WriteHollowBmp(ShowInModeThree("BIG.BMP"), 8000, 6000, 54);
+    ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl:640x480x8");
 }
 
 }  // namespace
