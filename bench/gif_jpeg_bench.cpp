@@ -24,6 +24,7 @@
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/kernel/paths.h"
+#include "platform_child.h"
 #include "registry.h"
 #include "samples/gif_writer.h"
 #include "samples/jpeg_writer.h"
@@ -38,6 +39,7 @@ namespace {
 
 using glim::bench::median_ms;
 using glim::bench::report;
+using glim::bench::RunOnOwnPlatform;
 
 // A prefix of its own whose C: holds the benchmark's files, removed afterwards.
 struct ScratchDrive {
@@ -227,34 +229,19 @@ void BenchJpegInRealWindow() {
     }
     ScratchDrive drive;
     drive.write("PHOTO.JPG", samples::encode_jpeg(samples::paint_hills(4000, 3000), {.quality = 85}));
-    // One real window a process: the platform starts once.
     for (int depth : {24, 8}) {
-        std::fflush(stdout);
-        pid_t child = fork();
-        if (child != 0) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            continue;
-        }
-        std::string error;
-        glim::display::PlatformOptions options;
-        options.display = "sdl:1920x1080x" + std::to_string(depth);
-        if (!glim::display::start_platform(options, error)) {
-            std::printf("pictures/jpeg_real_window: %s\n", error.c_str());
-            _exit(1);
-        }
-        HWND window = MakeWindow();
-        ScreenOf(1920, 1080, depth == 8);
-        double windowed = median_ms(7, [&] {
-            if (!LoadPicture(&gPicture, "PHOTO.JPG", window)) std::abort();
-            ReleasePicture(&gPicture);
+        RunOnOwnPlatform("sdl:1920x1080x" + std::to_string(depth), "pictures/jpeg_real_window", [&] {
+            HWND window = MakeWindow();
+            ScreenOf(1920, 1080, depth == 8);
+            double windowed = median_ms(7, [&] {
+                if (!LoadPicture(&gPicture, "PHOTO.JPG", window)) std::abort();
+                ReleasePicture(&gPicture);
+            });
+            double bare = median_ms(7, [&] { BareJpegDecode(drive.driveC + "PHOTO.JPG", 2, depth == 8); });
+            DestroyWindowAndClass(window);
+            report("ReadJpegFile 4000x3000 in an SDL window, " + std::to_string(depth) + " bits", windowed,
+                   "bare libjpeg decode", bare, "ratio <= 1.10");
         });
-        double bare = median_ms(7, [&] { BareJpegDecode(drive.driveC + "PHOTO.JPG", 2, depth == 8); });
-        DestroyWindowAndClass(window);
-        report("ReadJpegFile 4000x3000 in an SDL window, " + std::to_string(depth) + " bits", windowed,
-               "bare libjpeg decode", bare, "ratio <= 1.10");
-        std::fflush(stdout);
-        _exit(0);
     }
 }
 

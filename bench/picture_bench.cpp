@@ -2,8 +2,6 @@
 // and the colour reduction against libimagequant (speed 10, dithering on) on the same
 // photograph-like pixels.
 #include <libimagequant.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,17 +11,18 @@
 #include <fstream>
 #include <vector>
 
-#include "display/platform_start.h"
 #include "pictures/color_reduction.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/kernel/paths.h"
+#include "platform_child.h"
 #include "registry.h"
 
 namespace {
 
 using glim::bench::median_ms;
 using glim::bench::report;
+using glim::bench::RunOnOwnPlatform;
 
 // A smooth, photograph-like scene with fine grain: sky, sun, hills, a lake, sensor noise.
 std::vector<uint8_t> PhotoRows(int width, int height) {
@@ -210,39 +209,24 @@ void BenchReductionLooks() {
             std::printf("%-52s (needs a display; run under xvfb-run)\n", "pictures/reduce_looks in SDL");
             continue;
         }
-        std::fflush(stdout);
-        pid_t child = fork();
-        if (child != 0) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            continue;
-        }
-        // One platform a process.
-        std::string error;
-        glim::display::PlatformOptions options;
-        options.display = display;
-        if (!glim::display::start_platform(options, error)) {
-            std::printf("pictures/reduce_looks: %s\n", error.c_str());
-            _exit(1);
-        }
-        WNDCLASS windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProc;
-        windowClass.lpszClassName = "ReduceBench";
-        RegisterClass(&windowClass);
-        HWND window = CreateWindow("ReduceBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
-        auto hold = [&] {
+        RunOnOwnPlatform(display, "pictures/reduce_looks", [&] {
+            WNDCLASS windowClass = {};
+            windowClass.lpfnWndProc = DefWindowProc;
+            windowClass.lpszClassName = "ReduceBench";
+            RegisterClass(&windowClass);
+            HWND window = CreateWindow("ReduceBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, 0, 0, 0, nullptr);
+            auto hold = [&] {
+                ReleasePicture(&gPicture);
+                HoldPicture(width, height, rows);
+            };
+            double looking = median_ms(7, [&] { if (!ReduceTo256Colors(window)) std::abort(); }, hold);
+            double blind = median_ms(7, [] { if (!ReduceTo256Colors()) std::abort(); }, hold);
             ReleasePicture(&gPicture);
-            HoldPicture(width, height, rows);
-        };
-        double looking = median_ms(7, [&] { if (!ReduceTo256Colors(window)) std::abort(); }, hold);
-        double blind = median_ms(7, [] { if (!ReduceTo256Colors()) std::abort(); }, hold);
-        ReleasePicture(&gPicture);
-        DestroyWindow(window);
-        UnregisterClass("ReduceBench", 0);
-        report(std::string("ReduceTo256Colors 4000x3000 looking, ") + display, looking, "no looks", blind,
-               "ratio <= 1.02");
-        std::fflush(stdout);
-        _exit(0);
+            DestroyWindow(window);
+            UnregisterClass("ReduceBench", 0);
+            report(std::string("ReduceTo256Colors 4000x3000 looking, ") + display, looking, "no looks", blind,
+                   "ratio <= 1.02");
+        });
     }
 }
 
