@@ -32,7 +32,10 @@ void set_hints(bool x11_only) {
     // One close request is one close event: SDL would follow it with a quit event, which
     // reached the password prompt that the first had raised and cancelled it.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (x11_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // Only a window system shows the saver: without one SDL would fall back to its offscreen
+    // driver, and the show would run unseen, with no input to end it. SDL_VIDEODRIVER, when
+    // the user sets it, still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11_only ? "x11" : "x11,wayland");
 }
 
 class SdlBackend final : public Backend {

@@ -279,3 +279,21 @@ TEST_F(GlimviewTest, ASecondCopyEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real window needs a window system: with none reachable, the saver says so and ends with
+// 2 (as callers that fall back to a headless run expect) instead of running unseen.
+TEST_F(GlimviewTest, WithNoWindowSystemTheSaverEndsAndSaysWhy) {
+    if (std::getenv("SDL_VIDEODRIVER")) GTEST_SKIP() << "SDL_VIDEODRIVER chooses the driver here";
+    RunOptions real;
+    real.display = "sdl";
+    real.prefix = prefix_;
+    real.environment = {"DISPLAY=:65000", "WAYLAND_DISPLAY=", "GLIM_LEAK_REPORT=1"};
+    real.timeout_seconds = 30;
+    RunResult result = glim::testing::run_program(glim::testing::build_path("glimview"), real);
+    EXPECT_EQ(result.exit_code, 2) << result.err;
+    EXPECT_NE(result.err.find("SDL cannot start video"), std::string::npos) << result.err;
+}
+
+}  // namespace
