@@ -50,7 +50,8 @@ TEST_F(GlimviewRealWindow, OpensUnderThePointerAndEndsOnAKey) {
         glim::testing::build_path("glimview") + "' & saver=$!\n"
         "timeout 15 xdotool search --sync --name '^Glimmerframes$' >/dev/null || exit 3\n"
         "sleep 1\n"
-        "kill -0 $saver 2>/dev/null || { wait $saver; echo \"ended early: $?\"; exit 4; }\n"
+        // Its window tells: a saver that has ended but not been waited for still takes kill -0.
+        "xdotool search --name '^Glimmerframes$' >/dev/null || { wait $saver; echo \"ended early: $?\"; exit 4; }\n"
         "xdotool search --name '^Glimmerframes$' windowfocus --sync key a\n"
         "wait $saver; echo \"saver exit $?\"\n";
     glim::testing::RunResult result = glim::testing::run_program(
