@@ -18,7 +18,7 @@ struct JpegRecipe {
     bool progressive = false;
     bool arithmetic = false;
     int orientation = 0;                // EXIF orientation 1 to 8; 0 writes no EXIF block
-    std::vector<uint8_t> app1;          // an APP1 marker of exactly these bytes instead
+    std::vector<uint8_t> app1 = {};     // an APP1 marker of exactly these bytes instead
 };
 
 std::vector<uint8_t> encode_jpeg(const Image& image, const JpegRecipe& recipe);

@@ -246,7 +246,9 @@ TEST_F(JpegTest, BadFilesFailAndDamageTheLibraryPassesOverShowsWhatItDecoded) {
         testing::internal::CaptureStderr();
         int16_t loaded = Load(Bytes(file.begin(), file.begin() + long(cut)));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        if (cut < scan + 4) EXPECT_EQ(loaded, 0);
+        if (cut < scan + 4) {
+            EXPECT_EQ(loaded, 0);
+        }
         if (loaded) {
             EXPECT_EQ(gPicture.width, 64);
             ReleasePicture(&gPicture);
