@@ -54,8 +54,9 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
     if (lent_ && screen.frame().lent != surface->pixels) lent_ = false;
     if (lent_ || lend_to_screen(surface, screen, view)) {
         rects_.clear();
-        for (const Area& a : replaced ? std::vector<Area>{view} : areas)
-            rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
+        if (replaced) rects_.push_back(SDL_Rect{view.left, view.top, view.width(), view.height()});
+        else
+            for (const Area& a : areas) rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
         return;
     }
