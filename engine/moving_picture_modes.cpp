@@ -17,7 +17,6 @@
 
 namespace {
 
-int16_t Add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 int16_t Half(int16_t a) { return static_cast<int16_t>(a / 2); }
 int16_t Smaller(int16_t a, int16_t b) { return a < b ? a : b; }
 // Where a picture `height` high stands in the lower half: centred on the three-quarter line

@@ -30,6 +30,8 @@ void SelectStepPen(StepContext* step, int style, int width, COLORREF colour);
 void FitPictureSize(float fraction, int16_t* width, int16_t* height);
 // Size of the Picture for the half-height modes.
 void HalfHeightSize(int16_t* width, int16_t* height);
+// a + b in 16-bit arithmetic, as the modes compute positions.
+inline int16_t Add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
 // Top-left coordinate that centres `size` on `screenSize`, in 16-bit arithmetic.
 int16_t Centred(int16_t screenSize, int16_t size);
 // BitBlt of a screen bitmap slot to the window at (x, y), size width x height.

@@ -13,8 +13,6 @@
 
 namespace {
 
-int16_t Add(int16_t a, int a2) { return static_cast<int16_t>(a + a2); }
-
 // The first step of every single-picture mode: the picture as slot 0 at `fraction` of
 // the screen. 0 when the bitmap could not be made (the state then says why).
 int16_t PrepareSlotZero(StepContext* step, float fraction) {

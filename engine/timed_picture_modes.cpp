@@ -14,8 +14,6 @@
 
 namespace {
 
-int16_t Add(int16_t a, int b) { return static_cast<int16_t>(a + b); }
-
 const int16_t kTiles = 6;
 const int16_t kLastRevealStep = 110;  // the reveal ends after this many steps at the latest
 
