@@ -163,8 +163,7 @@ void TelescopeStep(StepContext* step) {
         // The border of what was just drawn, so the next, smaller picture leaves no ring.
         int16_t right = Half(Add(sw, shownWidth)), bottom = Half(Add(sh, shownHeight));
         POINT border[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-        MoveToEx(step->windowDC, border[0].x, border[0].y, nullptr);
-        for (int i = 1; i < 5; ++i) LineTo(step->windowDC, border[i].x, border[i].y);
+        DrawLines(step->windowDC, border, 5);
         s.grow = Add(s.grow, -value);
         if (s.grow <= -(static_cast<double>(s.width) * 0.9)) {
             s.movingRight = 1;
