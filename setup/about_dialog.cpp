@@ -8,9 +8,6 @@
 
 namespace {
 
-const int kHighlightIndex = 231;
-const COLORREF kHighlight = RGB(214, 253, 255);
-
 HBRUSH gAboutBrush = 0;
 
 BOOL InitAbout(HWND dialog) {
@@ -28,10 +25,8 @@ LRESULT ColourStatic(WPARAM wParam, LPARAM lParam) {
         // not when they are set, and the control's context goes when its painting ends.
         SelectPalette(dc, gPresentation.palette, FALSE);
         RealizePalette(dc);
-        SetBkColor(dc, PALETTEINDEX(kHighlightIndex));
-    } else {
-        SetBkColor(dc, kHighlight);
     }
+    SetBkColor(dc, LogoHighlightColour());
     return gAboutBrush;
 }
 

@@ -54,13 +54,14 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
     if (lent_ && screen.frame().lent != surface->pixels) lent_ = false;
     if (lent_ || lend_to_screen(surface, screen, view)) {
         rects_.clear();
-        for (const Area& a : replaced ? std::vector<Area>{view} : areas)
-            rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
+        if (replaced) rects_.push_back(SDL_Rect{view.left, view.top, view.width(), view.height()});
+        else
+            for (const Area& a : areas) rects_.push_back(SDL_Rect{a.left, a.top, a.width(), a.height()});
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
         return;
     }
-    Area limit{std::max(view.left, 0), std::max(view.top, 0), std::min(view.left + surface->w, screen.width()),
-               std::min(view.top + surface->h, screen.height())};
+    Area limit = Area{view.left, view.top, view.left + surface->w, view.top + surface->h}.intersect(
+        Area{0, 0, screen.width(), screen.height()});
     std::vector<Area> whole{limit};
     const std::vector<Area>& todo = replaced ? whole : areas;
     // Our 24-bit pixels are already 0x00RRGGBB, the usual X visual: no conversion step.
@@ -69,8 +70,7 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     rects_.clear();
     for (const Area& wanted : todo) {
-        Area a{std::max(wanted.left, limit.left), std::max(wanted.top, limit.top), std::min(wanted.right, limit.right),
-               std::min(wanted.bottom, limit.bottom)};
+        Area a = wanted.intersect(limit);
         if (a.empty()) continue;
         auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a.top - view.top) * surface->pitch +
                        static_cast<size_t>(a.left - view.left) * surface->format->BytesPerPixel;

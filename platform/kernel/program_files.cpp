@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <string>
 
 #include "paths.h"
 
@@ -12,11 +13,9 @@ bool names_program(const char* dos_path) {
     static const char* const kProgramExtensions[] = {".EXE", ".COM", ".SCR"};
     const size_t length = std::strlen(dos_path);
     if (length < 4) return false;
-    const char* extension = dos_path + length - 4;
+    const std::string extension(dos_path + length - 4);
     for (const char* program : kProgramExtensions) {
-        bool same = true;
-        for (int i = 0; i < 4 && same; ++i) same = fold_case(extension[i]) == program[i];
-        if (same) return true;
+        if (same_name(extension, program)) return true;
     }
     return false;
 }
