@@ -50,19 +50,18 @@ std::vector<uint8_t> mutate(std::vector<uint8_t> input, uint64_t& state) {
     }
     return input;
 }
-}  // namespace
 
-namespace {
 int WriteSeeds(const std::string& directory) {
     std::vector<std::vector<uint8_t>> seeds = FuzzSeeds();
     for (size_t i = 0; i < seeds.size(); ++i) {
         std::string path = directory + "/seed-" + std::to_string(i);
         FILE* file = std::fopen(path.c_str(), "wb");
-        if (!file || std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) != seeds[i].size()) {
+        bool written = file && std::fwrite(seeds[i].data(), 1, seeds[i].size(), file) == seeds[i].size();
+        if (file && std::fclose(file) != 0) written = false;
+        if (!written) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
-        std::fclose(file);
     }
     return 0;
 }

@@ -65,18 +65,10 @@ uint8_t* PixelBits(uint8_t* header) {
 int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     size_t length = std::strlen(name);
     uint8_t* block = nullptr;
-    uint8_t* bits = nullptr;
     int16_t width = 0, height = 0;
-    if (EndsWith(name, length, "bmp")) {
-        block = ReadBmpFile(name, &width, &height, window);
-        if (block) bits = PixelBits(block);
-    } else if (EndsWith(name, length, "jpg")) {
-        block = ReadJpegFile(name, &width, &height, window);
-        if (block) bits = PixelBits(block);
-    } else if (EndsWith(name, length, "gif")) {
-        block = ReadGifFile(name, &width, &height, window);
-        if (block) bits = block + 1064;
-    }
+    if (EndsWith(name, length, "bmp")) block = ReadBmpFile(name, &width, &height, window);
+    else if (EndsWith(name, length, "jpg")) block = ReadJpegFile(name, &width, &height, window);
+    else if (EndsWith(name, length, "gif")) block = ReadGifFile(name, &width, &height, window);
 
     if (!block) {
         picture->block = 0;
@@ -87,7 +79,8 @@ int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     }
     picture->block = GlobalHandle(block);
     picture->header = block;
-    picture->bits = bits;
+    // Every reader's header gives the colour table's size, and the pixels follow it.
+    picture->bits = PixelBits(block);
     auto* info = reinterpret_cast<BITMAPINFOHEADER*>(block);
     info->biSize = 40;
     info->biWidth = width;

@@ -31,10 +31,6 @@ LRESULT ColourStatic(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PaintAbout(HWND dialog) {
-    RECT mark;
-    GetWindowRect(GetDlgItem(dialog, kAboutLogoMark), &mark);
-    POINT corner = {mark.left, mark.top};
-    ScreenToClient(dialog, &corner);
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
     if (gPresentation.palette) {
@@ -44,7 +40,7 @@ BOOL PaintAbout(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
     FillRect(dc, &client, gAboutBrush);
-    PaintLogo(dc, gSetup.logo, corner.x, corner.y, SRCCOPY, kLogoHalfSize);
+    PaintLogoAtControl(dc, dialog, gSetup.logo, kAboutLogoMark, kLogoHalfSize);
     EndPaint(dialog, &paint);
     return TRUE;
 }

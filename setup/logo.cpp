@@ -101,10 +101,10 @@ void PaintLogoPressed(HDC dc, HBITMAP bitmap, int16_t x, int16_t y, int16_t w, i
     SelectObject(dc, former);
 }
 
-BOOL PaintLogoAtControl(HDC dc, HWND dialog, HBITMAP bitmap, int controlId) {
+BOOL PaintLogoAtControl(HDC dc, HWND dialog, HBITMAP bitmap, int controlId, int16_t style) {
     RECT rect;
     GetWindowRect(GetDlgItem(dialog, controlId), &rect);
     POINT corner = {rect.left, rect.top};
     ScreenToClient(dialog, &corner);
-    return PaintLogo(dc, bitmap, corner.x, corner.y, SRCCOPY, kLogoFramed);
+    return PaintLogo(dc, bitmap, corner.x, corner.y, SRCCOPY, style);
 }

@@ -10,5 +10,6 @@ COLORREF LogoHighlightColour();
 
 BOOL PaintLogo(HDC dc, HBITMAP bitmap, int16_t x, int16_t y, DWORD rasterOp, int16_t style);
 void PaintLogoPressed(HDC dc, HBITMAP bitmap, int16_t x, int16_t y, int16_t w, int16_t h);
-BOOL PaintLogoAtControl(HDC dc, HWND dialog, HBITMAP bitmap, int controlId);
+// The logo at the top left corner of a marking control, framed unless told otherwise.
+BOOL PaintLogoAtControl(HDC dc, HWND dialog, HBITMAP bitmap, int controlId, int16_t style = kLogoFramed);
 void ShowAbout(HWND owner);

@@ -61,17 +61,6 @@ void InitSetup(HWND dialog) {
     ReleaseDC(dialog, dc);
 }
 
-// The type of a file name by its last three letters: 1 BMP, 2 JPG, 3 GIF, 0 none.
-int16_t TypeOfName(const char* name) {
-    size_t length = std::strlen(name);
-    if (length < 3) return 0;
-    const char* ending = name + length - 3;
-    if (SameName(ending, "bmp")) return 1;
-    if (SameName(ending, "jpg")) return 2;
-    if (SameName(ending, "gif")) return 3;
-    return 0;
-}
-
 void CheckDirectory(HWND dialog) {
     gSettings.mode = static_cast<int16_t>(Selection(dialog, kSetupModeCombo) + 1);
     gSettings.fileType = static_cast<int16_t>(Selection(dialog, kSetupFileTypes) + 1);
@@ -87,7 +76,7 @@ void CheckFileType(HWND dialog, int16_t fileType) {
     gSettings.fileType = fileType;
     char name[15];
     SendDlgItemMessage(dialog, kSetupFileName, WM_GETTEXT, sizeof name, PointerParam(name));
-    if (fileType != kAllTypes && fileType != TypeOfName(name)) ClearFileName(dialog);
+    if (fileType != kAllTypes && fileType != PictureTypeOfName(name)) ClearFileName(dialog);
 }
 
 void ChangeDrive(HWND dialog) {
@@ -156,6 +145,16 @@ void SetBarTexts(HWND dialog, const char* caption, const char* left, const char*
 }
 
 }  // namespace
+
+int16_t PictureTypeOfName(const char* name) {
+    size_t length = std::strlen(name);
+    if (length < 3) return 0;
+    const char* ending = name + length - 3;
+    if (SameName(ending, "bmp")) return 1;
+    if (SameName(ending, "jpg")) return 2;
+    if (SameName(ending, "gif")) return 3;
+    return 0;
+}
 
 void UpdateSpeedControl(HWND dialog, HWND scrollBar) {
     switch (gSettings.mode) {

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/presentation.h"
-#include "pictures/names.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
 #include "shell/settings.h"
@@ -33,13 +32,6 @@ void SplitPicturePath(const char* path) {
     std::snprintf(gFileBuffer, sizeof gFileBuffer, "%s", last + 1);
     int directoryLength = last == path + 2 ? 3 : static_cast<int>(last - path);
     std::snprintf(gInitialDirectory, sizeof gInitialDirectory, "%.*s", directoryLength, path);
-}
-
-bool IsPictureFile(const char* path) {
-    size_t length = std::strlen(path);
-    if (length < 3) return false;
-    const char* ending = path + length - 3;
-    return SameName(ending, "bmp") || SameName(ending, "jpg") || SameName(ending, "gif");
 }
 
 void WriteSettings(const char* path) {
@@ -89,6 +81,6 @@ void RunSetup(HWND owner) {
 
     BOOL chosen = GetOpenFileName(&request);
     FreeProcInstance(hook);
-    if (chosen && IsPictureFile(gFileBuffer)) WriteSettings(gFileBuffer);
+    if (chosen && PictureTypeOfName(gFileBuffer) != 0) WriteSettings(gFileBuffer);
     DeleteSetupObjects();
 }

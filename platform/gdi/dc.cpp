@@ -68,23 +68,13 @@ bool refresh_target(DcObject& dc) {
 Rect Canvas::bounds() const {
     if (clip.empty()) return {};
     Rect box = clip.front();
-    for (const Rect& r : clip) {
-        box.left = std::min(box.left, r.left);
-        box.top = std::min(box.top, r.top);
-        box.right = std::max(box.right, r.right);
-        box.bottom = std::max(box.bottom, r.bottom);
-    }
+    for (const Rect& r : clip) box = box.unite(r);
     return box;
 }
 
 void Canvas::wrote(const Rect& area) {
     if (area.empty()) return;
-    if (written.empty()) {
-        written = area;
-        return;
-    }
-    written = {std::min(written.left, area.left), std::min(written.top, area.top),
-               std::max(written.right, area.right), std::max(written.bottom, area.bottom)};
+    written = written.empty() ? area : written.unite(area);
 }
 
 DcObject* lookup_dc(HDC dc, const char* call) { return table().get<DcObject>(dc, Kind::DC, call); }

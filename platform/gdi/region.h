@@ -3,6 +3,7 @@
 // ellipses and their intersections with rectangles stay exact.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 namespace glim::gdi {
@@ -11,6 +12,11 @@ struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool empty() const { return right <= left || bottom <= top; }
     Rect intersect(const Rect& other) const;
+    // The box around both.
+    Rect unite(const Rect& other) const {
+        return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                std::max(bottom, other.bottom)};
+    }
     Rect offset(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
     bool operator==(const Rect&) const = default;
 };

@@ -69,6 +69,36 @@ TEST(SetupDialog, ATypedPathAndOkWritesBmpValsAndBcolInThatOrder) {
     EXPECT_EQ(run.control_ini(), "[Glimmerframes]\nBmp=C:\\PICS\\CAT.JPG\nVals=[7,3,4,0]\nbCol=[3,58,255]\n");
 }
 
+// OK writes only a file that ends in a picture type, in either case.
+TEST(SetupDialog, OkWritesOnlyAPictureFile) {
+    struct Case {
+        const char* file;
+        const char* typed;
+        bool written;
+    } cases[] = {
+        {"PICS/CAT.GIF", "C:\\PICS\\CAT.GIF", true},
+        {"PICS/DOG.BMP", "C:\\PICS\\DOG.BMP", true},
+        {"PICS/owl.jpg", "C:\\PICS\\owl.jpg", true},
+        {"PICS/NOTES.TXT", "C:\\PICS\\NOTES.TXT", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SetupRun run(24, nullptr);
+        run.make_file(c.file);
+        run.then([&](HWND) {
+            run.platform.type(c.typed);
+            run.platform.key(VK_RETURN);
+        });
+        run.run();
+        const std::string ini = run.control_ini();
+        if (c.written) {
+            EXPECT_NE(ini.find(std::string("\nBmp=") + c.typed + "\n"), std::string::npos) << ini;
+        } else {
+            EXPECT_EQ(ini, "");
+        }
+    }
+}
+
 TEST(SetupDialog, ChoosingAFileByItsListEntriesWithTheMouseWritesItsOptions) {
     SetupRun run(24, nullptr);
     run.make_file("PICS/CAT.JPG");
