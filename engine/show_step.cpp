@@ -108,8 +108,7 @@ void ActOnError(HWND window) {
     // The state waits for the window to be active again.
     if (GetActiveWindow() != window) return;
     if (ErrorState != kErrorInputDuringLoad) ShowMessage(window);
-    InvalidateRect(window, nullptr, TRUE);
-    UpdateWindow(window);
+    ClearScreenNow(window);
     PostMessage(window, WM_CLOSE, 0, 0);
 }
 
