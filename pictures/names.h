@@ -2,10 +2,24 @@
 // only; no other character is folded.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 inline char LowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline bool SameName(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
         if (LowerLetter(*a) != LowerLetter(*b)) return false;
     return *a == *b;
+}
+
+// The picture type a file name ends in, by its last three letters: 1 BMP, 2 JPG, 3 GIF, 0 none.
+inline int16_t PictureTypeOfName(const char* name) {
+    size_t length = std::strlen(name);
+    if (length < 3) return 0;
+    const char* ending = name + length - 3;
+    if (SameName(ending, "bmp")) return 1;
+    if (SameName(ending, "jpg")) return 2;
+    if (SameName(ending, "gif")) return 3;
+    return 0;
 }

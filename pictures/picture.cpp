@@ -43,17 +43,6 @@ void FreeLockedBlock(uint8_t* address) {
     GlobalFree(handle);
 }
 
-namespace {
-
-bool EndsWith(const char* name, size_t length, const char* ending) {
-    if (length < 3) return false;
-    for (int i = 0; i < 3; ++i)
-        if (LowerLetter(name[length - 3 + i]) != ending[i]) return false;
-    return true;
-}
-
-}  // namespace
-
 uint8_t* PixelBits(uint8_t* header) {
     if (!header) return nullptr;
     const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(header);
@@ -63,12 +52,14 @@ uint8_t* PixelBits(uint8_t* header) {
 }
 
 int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
-    size_t length = std::strlen(name);
     uint8_t* block = nullptr;
     int16_t width = 0, height = 0;
-    if (EndsWith(name, length, "bmp")) block = ReadBmpFile(name, &width, &height, window);
-    else if (EndsWith(name, length, "jpg")) block = ReadJpegFile(name, &width, &height, window);
-    else if (EndsWith(name, length, "gif")) block = ReadGifFile(name, &width, &height, window);
+    switch (PictureTypeOfName(name)) {
+    case 1: block = ReadBmpFile(name, &width, &height, window); break;
+    case 2: block = ReadJpegFile(name, &width, &height, window); break;
+    case 3: block = ReadGifFile(name, &width, &height, window); break;
+    default: break;
+    }
 
     if (!block) {
         picture->block = 0;

@@ -146,16 +146,6 @@ void SetBarTexts(HWND dialog, const char* caption, const char* left, const char*
 
 }  // namespace
 
-int16_t PictureTypeOfName(const char* name) {
-    size_t length = std::strlen(name);
-    if (length < 3) return 0;
-    const char* ending = name + length - 3;
-    if (SameName(ending, "bmp")) return 1;
-    if (SameName(ending, "jpg")) return 2;
-    if (SameName(ending, "gif")) return 3;
-    return 0;
-}
-
 void UpdateSpeedControl(HWND dialog, HWND scrollBar) {
     switch (gSettings.mode) {
     case 1: case 2: case 4: case 5: case 8:

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/presentation.h"
+#include "pictures/names.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
 #include "shell/settings.h"

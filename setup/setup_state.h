@@ -18,5 +18,3 @@ extern SetupState gSetup;
 
 UINT OPENFILEHOOK(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void UpdateSpeedControl(HWND dialog, HWND scrollBar);
-// The picture type a file name ends in: 1 BMP, 2 JPG, 3 GIF, 0 none, in either case.
-int16_t PictureTypeOfName(const char* name);
