@@ -62,6 +62,12 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
 
     std::string home = make_temp_dir("xscreensaver");
     std::string glimview = std::filesystem::canonical(build_path("glimview")).string();
+    if (!as_user.empty()) {
+        // The build may lie in a directory only its owner can enter (mktemp -d makes 0700 ones):
+        // the unprivileged user runs a copy of its own.
+        std::filesystem::copy_file(glimview, home + "/glimview");
+        glimview = home + "/glimview";
+    }
     WriteShow(home + "/prefix", 3);
     std::ofstream(home + "/.xscreensaver") << "mode: one\nselected: 0\nlock: False\nfade: False\nunfade: False\n"
                                               "splash: False\ntimeout: 0:30:00\n"
