@@ -102,7 +102,8 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
     quick.timeout_seconds = 10;
     // The daemon answers once it has set up its windows, which on a busy machine can take a
     // while: the wait is long, and ends as soon as it answers.
-    bool started = WaitFor([&] { return as_unprivileged(command, {"-version"}, quick).exit_code == 0; }, 90);
+    RunResult asked;
+    bool started = WaitFor([&] { return (asked = as_unprivileged(command, {"-version"}, quick)).exit_code == 0; }, 90);
 
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
@@ -140,7 +141,8 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
     std::ofstream(home + "/stop") << "";
     running.join();
 
-    EXPECT_TRUE(started) << "xscreensaver did not start: " << daemon_result.err;
+    EXPECT_TRUE(started) << "xscreensaver did not start: " << daemon_result.err << "\nxscreensaver-command -version said ("
+                         << asked.exit_code << "): " << asked.err;
     EXPECT_EQ(shown, kRuns) << daemon_result.err;
     EXPECT_EQ(ended, kRuns);
     if (!HasFailure()) remove_tree(home);

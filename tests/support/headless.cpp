@@ -221,32 +221,54 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
         script_path = prefix + "/script.txt";
         std::ofstream(script_path) << options.script;
     }
+    // Everything the child needs is made before fork: tests run programs from several threads,
+    // and a child that allocated or set its environment could hang on a lock another thread held.
+    std::vector<std::string> environment = {"GLIM_DISPLAY=" + options.display, "GLIM_PREFIX=" + prefix};
+    if (!script_path.empty()) environment.push_back("GLIM_SCRIPT=" + script_path);
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+    auto overridden = [&](const char* entry) {
+        const char* equals = std::strchr(entry, '=');
+        size_t length = equals ? static_cast<size_t>(equals - entry) : std::strlen(entry);
+        if (length == std::strlen("GLIM_SCRIPT") && std::strncmp(entry, "GLIM_SCRIPT", length) == 0) return true;
+        for (const std::string& assignment : environment)
+            if (assignment.compare(0, length + 1, entry, length + 1) == 0) return true;
+        return false;
+    };
+    std::vector<char*> envp;
+    for (char** entry = environ; *entry; ++entry)
+        if (!overridden(*entry)) envp.push_back(*entry);
+    for (std::string& assignment : environment) envp.push_back(assignment.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(binary.c_str()));
+    for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::string dir = options.working_dir.empty() ? prefix : options.working_dir;
+    // Close-on-exec, so that a program another thread starts meanwhile holds no end of these
+    // pipes and cannot keep them open after this child has ended.
     int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) return result;
+    if (pipe2(out_pipe, O_CLOEXEC) != 0) return result;
+    if (pipe2(err_pipe, O_CLOEXEC) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return result;
+    }
     pid_t child = fork();
     if (child == 0) {
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        close(out_pipe[1]);
-        close(err_pipe[1]);
-        setenv("GLIM_DISPLAY", options.display.c_str(), 1);
-        setenv("GLIM_PREFIX", prefix.c_str(), 1);
-        if (script_path.empty()) unsetenv("GLIM_SCRIPT");
-        else setenv("GLIM_SCRIPT", script_path.c_str(), 1);
-        for (const std::string& assignment : options.environment) putenv(strdup(assignment.c_str()));
-        std::string dir = options.working_dir.empty() ? prefix : options.working_dir;
         if (chdir(dir.c_str()) != 0) _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(binary.c_str()));
-        for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
+        execve(binary.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(out_pipe[1]);
     close(err_pipe[1]);
+    if (child < 0) {
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        if (own_prefix) remove_tree(prefix);
+        return result;
+    }
     auto started = std::chrono::steady_clock::now();
     auto deadline = started + std::chrono::seconds(options.timeout_seconds);
     bool terminated = false;
