@@ -24,7 +24,7 @@ mkdir -p "$pictures" "$work/drive_c/WINDOWS"
 convert -seed 1 -size 1920x1080 plasma:red-blue "BMP3:$pictures/PHOTO.BMP"
 convert -size 4000x3000 xc:'#C83214' "BMP3:$pictures/LARGE.BMP"
 
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$work/display" 2>/dev/null &
 server=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }

@@ -28,8 +28,10 @@ Xvfb::Xvfb(const std::string& binary, const std::string& screen) {
     if (pid_ == 0) {
         close(fds[0]);
         std::string fd = std::to_string(fds[1]);
+        // No reset when the last client leaves: a client connecting meanwhile (a daemon
+        // starting while a probe disconnects) would lose its connection.
         execl(binary.c_str(), binary.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-              screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+              screen.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
