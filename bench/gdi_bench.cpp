@@ -6,6 +6,7 @@
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,24 @@ glim::bench::Registrar dib_large("gdi.createdibitmap_4000x3000x24", [] {
     HDC screen = GetDC(0);
     compare("CreateDIBitmap 4000x3000 24 on 24 bits", [&] { DeleteObject(convert(screen, dib)); },
             "memcpy of the pixels", memcpy_ms(dib.size() - 40), "<= 2");
+    ReleaseDC(0, screen);
+});
+
+// A bitmap too big for the pixel store: each one lands in memory never touched before, as a
+// big photo's does in the show. Deleting it is timed too.
+glim::bench::Registrar dib_fresh("gdi.createdibitmap_8000x6000x24_fresh", [] {
+    glim::display::screen().configure(640, 480, 24);
+    std::vector<uint8_t> dib = make_dib24(8000, 6000);
+    size_t bytes = size_t(8000) * 6000 * 4;
+    double fresh_copy_ms = median_ms(kRuns, [&] {
+        std::unique_ptr<uint8_t[]> to(new uint8_t[bytes]);
+        std::memcpy(to.get(), dib.data() + 40, dib.size() - 40);
+        std::memset(to.get() + dib.size() - 40, 0, bytes - (dib.size() - 40));
+        asm volatile("" : : "r"(to.get()) : "memory");  // the copy must happen
+    });
+    HDC screen = GetDC(0);
+    compare("CreateDIBitmap 8000x6000 24 on 24 bits, fresh", [&] { DeleteObject(convert(screen, dib)); },
+            "new[] of its size, filled", fresh_copy_ms, "-");
     ReleaseDC(0, screen);
 });
 

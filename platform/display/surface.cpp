@@ -13,7 +13,10 @@ bool Surface::allocate(int new_width, int new_height, int new_depth) {
     bytes_per_pixel = bytes_for_depth(new_depth);
     size_t row_bytes = static_cast<size_t>(new_width) * bytes_per_pixel;
     try {
-        pixels.assign(row_bytes * static_cast<size_t>(new_height), 0);
+        // Fresh storage reads as zeros without being written here.
+        PixelBuffer fresh;
+        fresh.resize(row_bytes * static_cast<size_t>(new_height));
+        pixels.swap(fresh);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include "pixel_buffer.h"
 
 namespace glim::display {
 
@@ -19,7 +19,7 @@ struct Surface {
     int depth = 24;
     int bytes_per_pixel = 4;
     int stride = 0;  // bytes per row
-    std::vector<uint8_t> pixels;
+    PixelBuffer pixels;
     // Memory lent by the display (a window's own image, see Screen::lend_frame), holding the
     // pixels instead of `pixels` while set, with the same stride.
     uint8_t* lent = nullptr;

@@ -9,8 +9,8 @@ constexpr size_t kSmallest = size_t{4} << 20;   // below this the allocator does
 constexpr size_t kMostKept = size_t{160} << 20;  // bytes held at most
 constexpr size_t kBuffers = 3;
 
-std::vector<std::vector<uint8_t>>& kept() {
-    static std::vector<std::vector<uint8_t>> buffers;
+std::vector<display::PixelBuffer>& kept() {
+    static std::vector<display::PixelBuffer> buffers;
     return buffers;
 }
 
@@ -44,7 +44,7 @@ bool allocate_surface(display::Surface& surface, int width, int height, int dept
     return surface.allocate(width, height, depth);
 }
 
-void keep_pixels(std::vector<uint8_t>&& pixels) {
+void keep_pixels(display::PixelBuffer&& pixels) {
     if (pixels.capacity() < kSmallest || pixels.capacity() > kMostKept) return;
     auto& buffers = kept();
     buffers.push_back(std::move(pixels));

@@ -14,6 +14,6 @@ namespace glim::gdi {
 // false the caller writes every pixel itself and a reused buffer keeps its old contents.
 bool allocate_surface(display::Surface& surface, int width, int height, int depth, bool cleared = true);
 // Takes the pixels of a surface that is going away.
-void keep_pixels(std::vector<uint8_t>&& pixels);
+void keep_pixels(display::PixelBuffer&& pixels);
 
 }  // namespace glim::gdi

@@ -176,7 +176,7 @@ TEST_F(GdiTest, LargeCopiesMatchTheSameCopyInSmallPieces) {
         for (int offset : {0, 1, 3}) {
             PatBlt(screen, 0, 0, kWidth, kHeight, BLACKNESS);
             BitBlt(screen, offset, 1, kWidth - 5, kHeight - 1, memory, 5 - offset, 0, SRCCOPY);
-            std::vector<uint8_t> whole = glim::display::screen().frame().pixels;
+            glim::display::PixelBuffer whole = glim::display::screen().frame().pixels;
             PatBlt(screen, 0, 0, kWidth, kHeight, BLACKNESS);
             for (int y = 1; y < kHeight; y += 100)
                 BitBlt(screen, offset, y, kWidth - 5, std::min(100, kHeight - y), memory, 5 - offset, y - 1, SRCCOPY);

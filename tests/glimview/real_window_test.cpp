@@ -143,12 +143,12 @@ TEST_F(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
     ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl");
 }
 
-// An 8000 x 6000 picture is read well within 200 ms: on an 8-bit screen the key comes
-// during the reduction to 256 colours, most of a second, and must end the show as soon.
-// (On 24 bits the device bitmap, one call of about 300 ms, cannot be cut short.)
-TEST_F(GlimviewRealWindow, AKeyWhileABigPictureIsReducedTo256ColoursEndsTheShowAtOnce) {
+// An 8000 x 6000 picture is read well within 200 ms: the key comes while it becomes the
+// screen's bitmap (on 8 bits during the reduction to 256 colours, most of a second; on 24
+// bits during the conversion to device pixels) and must end the show as soon.
+TEST_F(GlimviewRealWindow, AKeyWhileABigPictureBecomesTheScreenBitmapEndsTheShowAtOnce) {
     WriteHollowBmp(ShowInModeThree("BIG.BMP"), 8000, 6000, 54);
-    ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl:640x480x8");
+    for (const char* display : {"sdl:640x480x8", "sdl"}) ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, display);
 }
 
 }  // namespace
