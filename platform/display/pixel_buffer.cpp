@@ -3,6 +3,9 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace glim::display {
 
@@ -13,13 +16,11 @@ constexpr size_t kHugePage = size_t{2} << 20;
 
 size_t mapped_length(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-}  // namespace
-
-void* allocate_zeroed_pixels(size_t bytes) {
+uint8_t* allocate_zeroed(size_t bytes) {
     if (bytes < kMappedFrom) {
-        void* memory = std::calloc(bytes ? bytes : 1, 1);
+        void* memory = std::calloc(bytes, 1);
         if (!memory) throw std::bad_alloc();
-        return memory;
+        return static_cast<uint8_t*>(memory);
     }
     if (bytes > SIZE_MAX - 2 * kHugePage) throw std::bad_alloc();
     // Mapped one huge page longer, then trimmed to a huge-page boundary at both ends.
@@ -32,13 +33,65 @@ void* allocate_zeroed_pixels(size_t bytes) {
     size_t tail = first + length + kHugePage - (start + length);
     if (tail) munmap(reinterpret_cast<void*>(start + length), tail);
     madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    return reinterpret_cast<void*>(start);
+    return reinterpret_cast<uint8_t*>(start);
 }
 
-void release_pixels(void* memory, size_t bytes) {
-    if (!memory) return;
-    if (bytes < kMappedFrom) std::free(memory);
-    else munmap(memory, mapped_length(bytes));
+void release(uint8_t* bytes, size_t capacity) {
+    if (!bytes) return;
+    if (capacity < kMappedFrom) std::free(bytes);
+    else munmap(bytes, mapped_length(capacity));
+}
+
+}  // namespace
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other) { assign(other.begin(), other.end()); }
+
+PixelBuffer::~PixelBuffer() { release(bytes_, capacity_); }
+
+bool PixelBuffer::grow_to(size_t capacity, size_t kept) {
+    if (capacity <= capacity_) return false;
+    uint8_t* fresh = allocate_zeroed(capacity);
+    if (kept) std::memcpy(fresh, bytes_, kept);
+    release(bytes_, capacity_);
+    bytes_ = fresh;
+    capacity_ = capacity;
+    return true;
+}
+
+void PixelBuffer::resize(size_t size) {
+    grow_to(size, size_ < size ? size_ : size);
+    size_ = size;
+}
+
+void PixelBuffer::assign(size_t size, uint8_t value) {
+    bool fresh = grow_to(size, 0);
+    if (size && (!fresh || value != 0)) std::memset(bytes_, value, size);
+    size_ = size;
+}
+
+void PixelBuffer::assign(const uint8_t* first, const uint8_t* last) {
+    size_t size = static_cast<size_t>(last - first);
+    if (size > capacity_) {
+        // Copied before the old storage goes, which the bytes may come from.
+        uint8_t* fresh = allocate_zeroed(size);
+        std::memcpy(fresh, first, size);
+        release(bytes_, capacity_);
+        bytes_ = fresh;
+        capacity_ = size;
+    } else if (size) {
+        std::memmove(bytes_, first, size);
+    }
+    size_ = size;
+}
+
+void PixelBuffer::swap(PixelBuffer& other) noexcept {
+    std::swap(bytes_, other.bytes_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+}
+
+bool operator==(const PixelBuffer& a, const PixelBuffer& b) {
+    return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.bytes_, b.bytes_, a.size_) == 0);
 }
 
 }  // namespace glim::display

@@ -1,44 +1,56 @@
-// Storage for surface pixels. Fresh storage always reads as zeros, yet is not written when
-// it is made: a big bitmap's pages are then first touched by whoever fills it (the
-// conversions do that on several threads), instead of being cleared on one thread first.
-// Big blocks are mapped on their own, in huge pages where the system allows.
+// Storage for surface pixels. Fresh storage reads as zeros, yet is not written when it is
+// made: a big bitmap's pages are then first touched by whoever fills it (the conversions do
+// that on several threads) instead of being cleared on one thread first. Big blocks are mapped
+// on their own, in huge pages where the system allows. Nothing here walks the bytes one by one,
+// whatever the build's optimisation.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
-#include <vector>
 
 namespace glim::display {
 
-void* allocate_zeroed_pixels(size_t bytes);  // throws std::bad_alloc
-void release_pixels(void* memory, size_t bytes);
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    PixelBuffer(const PixelBuffer& other);
+    PixelBuffer(PixelBuffer&& other) noexcept { swap(other); }
+    PixelBuffer& operator=(PixelBuffer other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~PixelBuffer();
 
-template <class T>
-struct PixelAllocator {
-    using value_type = T;
-    PixelAllocator() = default;
-    template <class U>
-    PixelAllocator(const PixelAllocator<U>&) {}
-    T* allocate(size_t count) {
-        if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-        return static_cast<T*>(allocate_zeroed_pixels(count * sizeof(T)));
-    }
-    void deallocate(T* memory, size_t count) { release_pixels(memory, count * sizeof(T)); }
-    // Elements added without a value are left as they are: zeros in fresh storage, the former
-    // contents where a buffer is resized within what it holds.
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(static_cast<Args&&>(args)...);
-    }
-    bool operator==(const PixelAllocator&) const { return true; }
-    bool operator!=(const PixelAllocator&) const { return false; }
+    uint8_t* data() { return bytes_; }
+    const uint8_t* data() const { return bytes_; }
+    uint8_t* begin() { return bytes_; }
+    uint8_t* end() { return bytes_ + size_; }
+    const uint8_t* begin() const { return bytes_; }
+    const uint8_t* end() const { return bytes_ + size_; }
+    uint8_t& operator[](size_t at) { return bytes_[at]; }
+    uint8_t operator[](size_t at) const { return bytes_[at]; }
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+
+    // Bytes added within the capacity keep what they last held; beyond it they are fresh, so
+    // zero. Throws std::bad_alloc, leaving the buffer as it was.
+    void resize(size_t size);
+    void assign(size_t size, uint8_t value);
+    void assign(const uint8_t* first, const uint8_t* last);
+    void clear() { size_ = 0; }
+    void swap(PixelBuffer& other) noexcept;
+
+    friend bool operator==(const PixelBuffer& a, const PixelBuffer& b);
+
+private:
+    // Fresh storage of `capacity` holding the first `kept` bytes, where the present storage is
+    // smaller; true when it was made.
+    bool grow_to(size_t capacity, size_t kept);
+
+    uint8_t* bytes_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
 };
-
-using PixelBuffer = std::vector<uint8_t, PixelAllocator<uint8_t>>;
 
 }  // namespace glim::display
