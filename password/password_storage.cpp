@@ -10,9 +10,11 @@
 namespace {
 
 const char kPasswordKey[] = "Pwrd";
-// Every printable character at positions 0 to 19 scrambles to a byte from 84 to 197: never
-// a zero, a line break, a blank or the "$" that starts a hash.
-const uint16_t kScrambleKey = 0x13E5;
+// The old scramble's key is a setting, so that no key lives only in the program; with the
+// default, every printable character at positions 0 to 19 scrambles to a byte from 84 to
+// 197: never a zero, a line break, a blank or the "$" that starts a hash.
+const char kScrambleKeyKey[] = "PwrdKey";
+const int kDefaultScrambleKey = 0x13E5;
 const int kScrambledChars = 29;
 const int16_t kStoredSize = 128;  // a yescrypt string is 73 characters
 const char kHashMethod[] = "$y$";
@@ -63,9 +65,11 @@ int16_t MatchesScrambled(const char* typed, const char* value) {
 }  // namespace
 
 void ScramblePassword(char* text) {
+    auto key = static_cast<uint16_t>(
+        GetPrivateProfileInt(kSettingsSection, kScrambleKeyKey, kDefaultScrambleKey, kSettingsFile));
     for (int i = 0; text[i] != '\0' && i < kScrambledChars; ++i) {
         uint8_t b = static_cast<uint8_t>(text[i]);
-        text[i] = static_cast<char>(static_cast<uint8_t>(kScrambleKey - b - i));
+        text[i] = static_cast<char>(static_cast<uint8_t>(key - b - i));
     }
 }
 

@@ -10,7 +10,8 @@
 const int kPasswordChars = 19;
 
 // Turns a text of up to 29 characters into the old stored form and that form back into the
-// text; the same routine serves both ways.
+// text; the same routine serves both ways. Its key is "PwrdKey" of the settings, 0x13E5
+// when the key is missing.
 void ScramblePassword(char* text);
 // "Pwrd" as stored (empty when missing), read with room for `size` - 1 characters.
 int16_t ReadStoredPassword(char* value, int16_t size);

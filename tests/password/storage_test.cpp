@@ -126,6 +126,21 @@ TEST_F(PasswordStorage, TheOldScrambledFormStillUnlocksUntilTheNextChange) {
     ExpectAttempts("after the change", {{"NEW ONE", true}, {password, false}});
 }
 
+TEST_F(PasswordStorage, TheScramblesKeyIsASettingThatDefaultsToTheOldConstant) {
+    const char* password = "Key 42";
+    for (int key : {-1, 0x13E5, 0x1234}) {
+        if (key >= 0)
+            WritePrivateProfileString(kSettingsSection, "PwrdKey", std::to_string(key).c_str(), kSettingsFile);
+        int used = key < 0 ? 0x13E5 : key;
+        std::string expected;
+        for (int i = 0; password[i] != '\0'; ++i)
+            expected += static_cast<char>((used - static_cast<unsigned char>(password[i]) - i) & 0xFF);
+        EXPECT_EQ(Scrambled(password), expected) << key;
+        WriteValue(expected);
+        ExpectAttempts("scrambled with the set key", {{"KEY 42", true}, {"KEY 43", false}});
+    }
+}
+
 TEST_F(PasswordStorage, AScrambledValueThatBeginsWithADollarSignIsNotTakenForAHash) {
     // A first character of 0xC1 scrambles to "$".
     std::string password = "\xC1rbol";
