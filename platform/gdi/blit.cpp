@@ -258,15 +258,9 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
     if (!b.source) return false;
     b.source_surface = source_surface(*b.source, b.source_origin_x, b.source_origin_y);
     if (!b.source_surface) return false;
-    std::vector<int> columns, rows;
-    int left, count_x, top, count_y;
-    if (!map_axis(dest_rect.left, width, sx + b.source_origin_x, source_width, b.source_surface->width,
-                  mirror_x, left, count_x, columns) ||
-        !map_axis(dest_rect.top, height, sy + b.source_origin_y, source_height, b.source_surface->height,
-                  mirror_y, top, count_y, rows))
-        return true;
     // A same-depth copy of a bitmap onto the screen that repeats the last one, with nothing
-    // written to the bitmap or the screen since, would change no pixel.
+    // written to the bitmap or the screen since, would change no pixel. Asked before the
+    // position tables are made, since a still show repeats its copy at every frame.
     std::optional<ScreenCopy> copy;
     if (b.canvas.on_screen && b.rop == 0xCC && b.source->memory && b.source_surface->depth == depth &&
         !mirror_x && !mirror_y) {
@@ -276,6 +270,13 @@ bool blit(const char* call, HDC dest, int x, int y, int width, int height, HDC s
                           b.canvas.clip};
         if (screen_copy_on_screen(*copy)) return true;
     }
+    std::vector<int> columns, rows;
+    int left, count_x, top, count_y;
+    if (!map_axis(dest_rect.left, width, sx + b.source_origin_x, source_width, b.source_surface->width,
+                  mirror_x, left, count_x, columns) ||
+        !map_axis(dest_rect.top, height, sy + b.source_origin_y, source_height, b.source_surface->height,
+                  mirror_y, top, count_y, rows))
+        return true;
     Rect drawn{left, top, left + count_x, top + count_y};
     run_blit(b, drawn, columns, rows);
     b.canvas.wrote(drawn);
