@@ -20,7 +20,6 @@
 
 #include <jpeglib.h>
 
-#include "display/platform_start.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/kernel/paths.h"
@@ -179,12 +178,8 @@ double LongestFirstPassStretch(const std::string& path, unsigned denominator) {
 }
 
 // How long a load takes to end when a key is already waiting at its start (it is seen at the
-// first poll of the quantizer's first pass).
+// first poll of the quantizer's first pass), on the platform of the calling process.
 double StopWithKeyWaiting(const char* name) {
-    std::string error;
-    glim::display::PlatformOptions options;
-    options.display = "headless:1920x1080x8";
-    if (!glim::display::start_platform(options, error)) std::abort();
     HWND window = MakeWindow();
     gShowStartTime = GetTickCount() - 1000;  // the key counts, coming well after the start
     double stop = median_ms(9, [&] {
@@ -215,9 +210,12 @@ void BenchJpeg() {
     }
     ScreenOf(1920, 1080, true);
     double stretch = LongestFirstPassStretch(path, 2);
-    double stop = StopWithKeyWaiting("PHOTO.JPG");
-    std::printf("%-52s %9.3f ms   longest stretch between polls %7.3f ms   goal < 50 ms\n",
-                "key in the first pass, 4000x3000 on 8 bits: stop", stop, stretch);
+    // In a child of its own, so that benchmarks run after this one can start their platform.
+    RunOnOwnPlatform("headless:1920x1080x8", "pictures/jpeg", [&] {
+        double stop = StopWithKeyWaiting("PHOTO.JPG");
+        std::printf("%-52s %9.3f ms   longest stretch between polls %7.3f ms   goal < 50 ms\n",
+                    "key in the first pass, 4000x3000 on 8 bits: stop", stop, stretch);
+    });
 }
 
 // The same load in a real window (SDL, under Xvfb where there is no screen): every poll for
