@@ -14,7 +14,10 @@ void RunOnOwnPlatform(const std::string& display, const std::string& name, const
     pid_t child = fork();
     if (child != 0) {
         int status = 0;
-        if (child > 0) waitpid(child, &status, 0);
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            std::printf("%s: no child for %s\n", name.c_str(), display.c_str());
+        else if (WIFSIGNALED(status))
+            std::printf("%s: the run on %s died of signal %d\n", name.c_str(), display.c_str(), WTERMSIG(status));
         return;
     }
     std::string error;

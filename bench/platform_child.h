@@ -7,8 +7,8 @@
 
 namespace glim::bench {
 
-// Runs `body` in a child whose platform shows `display`; a child that cannot start it says
-// so under `name`.
+// Runs `body` in a child whose platform shows `display`; a child that cannot start it, or
+// dies, is reported under `name`.
 void RunOnOwnPlatform(const std::string& display, const std::string& name, const std::function<void()>& body);
 
 }  // namespace glim::bench
