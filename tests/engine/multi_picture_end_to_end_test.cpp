@@ -79,6 +79,38 @@ TEST_P(MultiPictureEndToEnd, TelescopeHoldsTheFinishedPictureForTwoSeconds) {
     EXPECT_GT(CountNear(captures.back(), kGreen), 0);
 }
 
+// A 640 x 480 picture shows 575 wide: it grows from 575 - 517 by 5 pixels a step (three steps
+// between captures 50 ms apart), turns at 575 + 233, wider than the screen for about 67 steps,
+// shrinks back to about a tenth and grows to its finished size.
+TEST_P(MultiPictureEndToEnd, TelescopeGrowsPastTheScreenShrinksBackAndGrowsToItsSize) {
+    Flat("A.BMP", 640, 480, kRed);
+    Flat("B.BMP", 640, 480, kGreen);
+    Settings("[4,5,1,0]", "C:\\PICS\\A.BMP");
+    std::vector<int> widths;  // of the red picture, in every capture
+    for (const Capture& capture : Series(50, 8000, 50)) {
+        int left = capture.width, right = 0;
+        for (int y = 0; y < capture.height; y += 4)
+            for (int x = 0; x < capture.width; ++x)
+                if (Near(capture.at(x, y), kRed)) left = std::min(left, x), right = std::max(right, x + 1);
+        widths.push_back(std::max(right - left, 0));
+    }
+    ASSERT_EQ(widths.size(), 160u);
+    EXPECT_EQ(widths[0], 575 - 517 + 5);  // the first step
+    auto full = std::find(widths.begin(), widths.end(), 640);
+    ASSERT_NE(full, widths.end());
+    auto past = std::find_if(full, widths.end(), [](int w) { return w < 640; });
+    const long over = past - full;
+    EXPECT_GE(over, 21);
+    EXPECT_LE(over, 23);
+    // The way back mirrors the way out, to within a step.
+    for (int k = 1; k <= 30; ++k) EXPECT_LE(std::abs(*(full - k) - *(past + k - 1)), 5) << k;
+    auto smallest = std::min_element(past, widths.end());
+    EXPECT_GE(*smallest, 50);
+    EXPECT_LE(*smallest, 66);
+    EXPECT_GE(widths.back(), 575);
+    EXPECT_LE(widths.back(), 579);
+}
+
 TEST_P(MultiPictureEndToEnd, SequencedPutsPictureZeroInTheUpperHalfAndPictureOneInTheLower) {
     struct Case {
         int rows, y0, y1;
