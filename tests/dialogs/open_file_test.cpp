@@ -228,6 +228,34 @@ TEST(OpenFileDialog, MouseEntersTheParentDirectoryAndCancelReturnsNothing) {
     EXPECT_GE(std::count(run.hook_messages.begin(), run.hook_messages.end(), (UINT)WM_COMMAND), 3);
 }
 
+// Z: is the host's root; each drive keeps its own current directory, as DOS does.
+TEST(OpenFileDialog, AnotherDriveOpensInItsCurrentDirectoryAndTheFirstKeepsItsOwn) {
+    glim::testing::HeadlessPlatform platform;
+    make_pictures();
+    DialogSession session(platform);
+    OpenRun run("C:\\PICS", "", 1);
+    session.then([&](HWND dialog) {
+        EXPECT_EQ(SendDlgItemMessage(dialog, kDrives, CB_GETCOUNT, 0, 0), 2);
+        EXPECT_EQ(entry_of(dialog, kDrives, CB_GETLBTEXT, 0), "c:");
+        EXPECT_EQ(entry_of(dialog, kDrives, CB_GETLBTEXT, 1), "z:");
+        SetFocus(GetDlgItem(dialog, kDrives));
+        platform.key(VK_DOWN);
+    });
+    session.then([&](HWND dialog) {
+        EXPECT_EQ(text_of(dialog, kDirText), "z:\\");
+        EXPECT_NE(list_entries(dialog, kDirList).find("[tmp]"), std::string::npos);
+        platform.key(VK_UP);
+    });
+    session.then([&](HWND dialog) {
+        EXPECT_EQ(text_of(dialog, kDirText), "c:\\pics");
+        EXPECT_EQ(list_entries(dialog, kFileList), std::string("DOG.BMP|") + kLongName);
+        platform.key(VK_ESCAPE);
+    });
+    EXPECT_FALSE(run.open(session));
+    EXPECT_TRUE(run.boxes.empty());
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
 TEST(OpenFileDialog, RefusesABadRecordOrAMissingTemplate) {
     glim::testing::HeadlessPlatform platform;
     char file[16] = "";
