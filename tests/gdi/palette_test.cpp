@@ -91,7 +91,20 @@ TEST_F(GdiTest, RgbColoursMapToTheNearestColourThePaletteDisplayHolds) {
     FillRect(dc, &r, brush);
     EXPECT_EQ(screen_rgb(0, 0), entry_rgb(41, 60));
     DeleteObject(brush);
+    // A palette-relative colour (high byte 2) takes the nearest colour of the DC's palette:
+    // the picture's own entry while it is selected; with the default palette back, a static
+    // colour, although the system palette still holds the picture's colours.
+    const uint32_t own = entry_rgb(41, 60);
+    brush = CreateSolidBrush(0x02000000 | RGB(own >> 16, (own >> 8) & 255, own & 255));
+    FillRect(dc, &r, brush);
+    EXPECT_EQ(screen_rgb(0, 0), own);
     SelectPalette(dc, former, FALSE);
+    FillRect(dc, &r, brush);
+    COLORREF nearest_static = GetNearestColor(dc, RGB(own >> 16, (own >> 8) & 255, own & 255));
+    EXPECT_EQ(screen_rgb(0, 0), uint32_t{GetRValue(nearest_static)} << 16 | uint32_t{GetGValue(nearest_static)} << 8 |
+                                    GetBValue(nearest_static));
+    EXPECT_NE(screen_rgb(0, 0), own);
+    DeleteObject(brush);
     DeleteObject(palette);
     ReleaseDC(0, dc);
 }
