@@ -59,6 +59,7 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
         "alive && echo 'alive after close'\n"
         "xdotool type --delay 30 'open sesam'; xdotool key Return; sleep 1.5\n"
         "alive && echo 'alive after a wrong password'\n"
+        "echo \"cursor over the notice: $(await_cursor 1)\"\n"
         "xdotool key Return\n"
         "echo \"cursor over the show again: $(await_cursor 0)\"\n"
         "xdotool key a\n"
@@ -74,10 +75,12 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
     // Another client can take neither the keyboard nor the pointer (1: AlreadyGrabbed).
     EXPECT_NE(out.find("grabs: keyboard 1 pointer 1"), std::string::npos) << out;
     EXPECT_NE(out.find("alive after close"), std::string::npos) << out << result.err;
-    // The pointer shows over the prompt only (counts of visible cursor pixels).
+    // The pointer shows over the prompt and the notice only (counts of visible cursor pixels).
     EXPECT_NE(out.find("cursor over the show: 0\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("cursor over the prompt: 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("cursor over the prompt: "), std::string::npos) << out;
+    EXPECT_EQ(out.find("cursor over the notice: 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("cursor over the notice: "), std::string::npos) << out;
     EXPECT_NE(out.find("cursor over the show again: 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("alive after a wrong password"), std::string::npos) << out;
     EXPECT_NE(out.find("saver exit 0"), std::string::npos) << out << result.err;
