@@ -108,7 +108,7 @@ TEST(Xscreensaver, ActivatingShowsThePictureAndAKeyEndsTheHack) {
     Display* display = XOpenDisplay(server.display().c_str());
     ASSERT_NE(display, nullptr);
     Window root = DefaultRootWindow(display);
-    constexpr int kRuns = 3;
+    constexpr int kRuns = 10;  // ten activations, each to show the picture and end on a key
     int shown = 0, ended = 0;
     for (int run = 0; started && run < kRuns; ++run) {
         RunResult activated = as_unprivileged(command, {"-activate"}, quick);
