@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+
 #include "pixel_buffer.h"
 
 namespace glim::display {
