@@ -48,24 +48,18 @@ PixelBuffer::PixelBuffer(const PixelBuffer& other) { assign(other.begin(), other
 
 PixelBuffer::~PixelBuffer() { release(bytes_, capacity_); }
 
-bool PixelBuffer::grow_to(size_t capacity, size_t kept) {
-    if (capacity <= capacity_) return false;
-    uint8_t* fresh = allocate_zeroed(capacity);
-    if (kept) std::memcpy(fresh, bytes_, kept);
+void PixelBuffer::adopt(uint8_t* fresh, size_t capacity) {
     release(bytes_, capacity_);
     bytes_ = fresh;
     capacity_ = capacity;
-    return true;
 }
 
 void PixelBuffer::resize(size_t size) {
-    grow_to(size, size_ < size ? size_ : size);
-    size_ = size;
-}
-
-void PixelBuffer::assign(size_t size, uint8_t value) {
-    bool fresh = grow_to(size, 0);
-    if (size && (!fresh || value != 0)) std::memset(bytes_, value, size);
+    if (size > capacity_) {
+        uint8_t* fresh = allocate_zeroed(size);
+        if (size_) std::memcpy(fresh, bytes_, size_);
+        adopt(fresh, size);
+    }
     size_ = size;
 }
 
@@ -75,9 +69,7 @@ void PixelBuffer::assign(const uint8_t* first, const uint8_t* last) {
         // Copied before the old storage goes, which the bytes may come from.
         uint8_t* fresh = allocate_zeroed(size);
         std::memcpy(fresh, first, size);
-        release(bytes_, capacity_);
-        bytes_ = fresh;
-        capacity_ = size;
+        adopt(fresh, size);
     } else if (size) {
         std::memmove(bytes_, first, size);
     }

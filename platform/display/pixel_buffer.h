@@ -33,10 +33,9 @@ public:
     size_t capacity() const { return capacity_; }
     bool empty() const { return size_ == 0; }
 
-    // Bytes added within the capacity keep what they last held; beyond it they are fresh, so
-    // zero. Throws std::bad_alloc, leaving the buffer as it was.
+    // Growing within the capacity, the added bytes keep what they last held; growing beyond
+    // it, they are fresh storage, so zero. Throws std::bad_alloc, leaving the buffer as it was.
     void resize(size_t size);
-    void assign(size_t size, uint8_t value);
     void assign(const uint8_t* first, const uint8_t* last);
     void clear() { size_ = 0; }
     void swap(PixelBuffer& other) noexcept;
@@ -44,9 +43,8 @@ public:
     friend bool operator==(const PixelBuffer& a, const PixelBuffer& b);
 
 private:
-    // Fresh storage of `capacity` holding the first `kept` bytes, where the present storage is
-    // smaller; true when it was made.
-    bool grow_to(size_t capacity, size_t kept);
+    // Takes `fresh` storage of `capacity` bytes in place of the present one.
+    void adopt(uint8_t* fresh, size_t capacity);
 
     uint8_t* bytes_ = nullptr;
     size_t size_ = 0;

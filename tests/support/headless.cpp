@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "core/clock.h"
 #include "temp_prefix.h"
@@ -226,13 +228,15 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     std::vector<std::string> environment = {"GLIM_DISPLAY=" + options.display, "GLIM_PREFIX=" + prefix};
     if (!script_path.empty()) environment.push_back("GLIM_SCRIPT=" + script_path);
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-    auto overridden = [&](const char* entry) {
-        const char* equals = std::strchr(entry, '=');
-        size_t length = equals ? static_cast<size_t>(equals - entry) : std::strlen(entry);
-        if (length == std::strlen("GLIM_SCRIPT") && std::strncmp(entry, "GLIM_SCRIPT", length) == 0) return true;
-        for (const std::string& assignment : environment)
-            if (assignment.compare(0, length + 1, entry, length + 1) == 0) return true;
-        return false;
+    // An inherited variable goes when the run sets it, and GLIM_SCRIPT always: only the run's
+    // own script, if any, may drive the program.
+    auto overridden = [&](std::string_view entry) {
+        std::string_view name = entry.substr(0, entry.find('='));
+        if (name == "GLIM_SCRIPT") return true;
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& assignment) {
+            return assignment.size() > name.size() && assignment.compare(0, name.size(), name) == 0 &&
+                   assignment[name.size()] == '=';
+        });
     };
     std::vector<char*> envp;
     for (char** entry = environ; *entry; ++entry)
