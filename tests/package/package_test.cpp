@@ -266,9 +266,9 @@ TEST_F(UnpackedGlimview, SetupOpensAndFindsTheHelpFile) {
         return found;
     };
     const uint32_t caption = 0x000080, white = 0xFFFFFF;
-    // The setup dialog's caption bar, across most of the screen's width.
+    // The setup dialog is up: its navy caption bar, some 550 pixels wide.
     EXPECT_GT(count(before, caption, 0, 0, 640, 480), 300 * 12);
-    // The help window's text fills the top-left of the screen, where the backdrop was black.
+    // The help window's white text field covers the top left, black while only the setup showed.
     EXPECT_EQ(count(before, white, 10, 30, 340, 100), 0);
     EXPECT_GT(count(after, white, 10, 30, 340, 100), 330 * 70 / 2);
     EXPECT_TRUE(std::filesystem::is_directory(xdg + "/glimmerframes/drive_c/WINDOWS")) << "settings made elsewhere";
