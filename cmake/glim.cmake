@@ -28,9 +28,10 @@ function(glim_embed target file symbol)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# One GoogleTest binary per folder of tests/, registered with CTest.
+# One GoogleTest binary per folder of tests/, registered with CTest; PROPERTIES are further
+# CTest properties of every test in it.
 function(glim_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -44,5 +45,5 @@ function(glim_test name)
         "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}" ${sanitizer_environment})
+    PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}" ${sanitizer_environment} ${ARG_PROPERTIES})
 endfunction()
