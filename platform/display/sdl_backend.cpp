@@ -100,10 +100,10 @@ public:
         }
     }
 
-    bool shows_windows_apart() const override { return follows_windows_; }
+    bool shows_windows_apart() const override { return follows_windows_ && managed_desktop_; }
 
     void show_windows_apart(const std::vector<DesktopWindow>& windows) override {
-        if (!follows_windows_) return;
+        if (!shows_windows_apart()) return;
         if (shown_) {
             surface_.release();  // the screen's frame may live in the window's surface
             SDL_HideWindow(window_);
@@ -213,6 +213,7 @@ private:
             return false;
         }
         if (!follows_windows_) SDL_RaiseWindow(window_);
+        managed_desktop_ = follows_windows_ && desktop_has_window_manager(window_);
         return true;
     }
 
@@ -276,7 +277,8 @@ private:
     Area view_;                     // the part of the screen the window shows
     bool shown_ = false;
     bool view_changed_ = false;
-    bool apart_ = false;  // each window of the program in a desktop window of its own
+    bool managed_desktop_ = false;  // a window manager draws title bars and moves windows
+    bool apart_ = false;            // each window of the program in a desktop window of its own
     SdlDesktopWindows desktop_windows_;
     std::deque<InputEvent> pending_;
     uint64_t last_pump_ms_ = ~uint64_t(0);

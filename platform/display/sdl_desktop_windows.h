@@ -18,6 +18,10 @@ namespace glim::display {
 
 class Screen;
 
+// True when a window manager runs on the X display of `window` (one that says so on the root
+// window): without one, nobody would draw title bars or let the user move windows.
+bool desktop_has_window_manager(SDL_Window* window);
+
 class SdlDesktopWindows {
 public:
     ~SdlDesktopWindows() { clear(); }
