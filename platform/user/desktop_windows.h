@@ -1,7 +1,8 @@
 // Top-level windows on a desktop. While the backend gives each visible top-level window a
 // desktop window of its own and none of them covers the screen (as the show does), the
-// desktop draws the title bars: a captioned window then shows, and covers on the screen,
-// only what lies below its caption bar, and its caption bar is not drawn. What the user does
+// desktop draws the title bars: a captioned window then draws on, covers and shows only what
+// lies below its caption bar, so that the caption bar is drawn by nobody but the desktop
+// and the window below fills the place. What the user does
 // to a desktop window (moving, focusing, closing it) reaches the window it shows.
 #pragma once
 

@@ -1,6 +1,5 @@
 #include "window_frame.h"
 
-#include "desktop_windows.h"
 #include "gdi/objects.h"
 #include "window.h"
 
@@ -40,8 +39,7 @@ void draw(Window& w) {
         if (thickness > 0) band(dc, outer, thickness, kFrameGrey);
     }
     band(dc, outer, 1, black);
-    // On a desktop the title bar of the window's desktop window stands in for the caption.
-    if (caption && !captions_on_desktop()) {
+    if (caption) {
         bool active = GetActiveWindow() == w.handle;
         // The caption sits inside the frame, above a black line over the client area.
         Rect bar{client.left, client.left, client.right, client.top - 1};

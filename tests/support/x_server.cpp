@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -60,6 +61,46 @@ void Xvfb::kill_now() {
 }
 
 Xvfb::~Xvfb() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+WindowManager::WindowManager(const Xvfb& server) {
+    std::string openbox = find_on_path("openbox");
+    std::string xprop = find_on_path("xprop");
+    if (openbox.empty() || xprop.empty() || server.display().empty()) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        freopen("/dev/null", "w", stderr);  // it complains of a missing menu file
+        execl(openbox.c_str(), openbox.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Managing starts once it has put its check window on the root window.
+    std::string probe = "'" + xprop + "' -display " + server.display() + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string said;
+        if (FILE* out = popen(probe.c_str(), "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, out)) said += line;
+            pclose(out);
+        }
+        if (said.find("window id") != std::string::npos) {
+            running_ = true;
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        usleep(100 * 1000);
+    }
+}
+
+WindowManager::~WindowManager() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);

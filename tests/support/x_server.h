@@ -29,6 +29,21 @@ private:
     std::string display_;
 };
 
+// A window manager (openbox) on a server, stopped when the object goes.
+class WindowManager {
+public:
+    explicit WindowManager(const Xvfb& server);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // True once it manages the screen (it has said so on the root window).
+    bool running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
 // What run_program needs to run a bash script that drives programs on `server`: the
 // script, the prefix, SDL kept off Wayland and, in sanitizer builds, on software rendering.
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
