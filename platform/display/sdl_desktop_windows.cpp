@@ -87,14 +87,12 @@ void SdlDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int ori
 void SdlDesktopWindows::open(const DesktopWindow& wanted) {
     const Area& at = wanted.shown;
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    // On X11 a pop-up menu is unmanaged (override-redirect): placed where it is asked to be,
+    // without decoration or focus.
     if (wanted.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     else if (wanted.title.empty()) flags |= SDL_WINDOW_BORDERLESS;
-    // A pop-up menu alone is only a hint to the window manager: unmanaged, it is placed
-    // where it is asked to be and takes no focus.
-    if (wanted.popup) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), origin_x_ + at.left, origin_y_ + at.top, at.width(),
                                           at.height(), flags);
-    if (wanted.popup) SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!window) return;
     auto shown = std::make_unique<Shown>();
     shown->window = wanted;

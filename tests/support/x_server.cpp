@@ -74,7 +74,9 @@ WindowManager::WindowManager(const Xvfb& server) {
     pid_ = fork();
     if (pid_ == 0) {
         setenv("DISPLAY", server.display().c_str(), 1);
-        freopen("/dev/null", "w", stderr);  // it complains of a missing menu file
+        // It complains of a missing menu file.
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
         execl(openbox.c_str(), openbox.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
