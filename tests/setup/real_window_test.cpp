@@ -108,20 +108,6 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
 
 namespace {
 
-// Shell functions for looking at a desktop from outside: a window's place and size on the X
-// screen, the windows the window manager manages, transient hints, pop-ups, and waiting.
-const char kDesktopLooks[] =
-    "geometry() { xwininfo -id $1 | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} "
-    "/Width:/{w=$2} /Height:/{h=$2} END{print x\",\"y\" \"w\"x\"h}'; }\n"
-    "managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read w; do echo $((w)); done; }\n"
-    "transient_for() { w=$(xprop -id $1 WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$'); echo $((${w:-0})); }\n"
-    "title_bar() { xprop -id $1 _NET_FRAME_EXTENTS | awk -F', ' '{print $3}'; }\n"
-    // Mapped unmanaged windows of process $1.
-    "popups() { for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
-    "case $(xwininfo -id $w) in *IsViewable*'Override Redirect State: yes'*) "
-    "xprop -id $w _NET_WM_PID | grep -q \"= $1\\$\" && echo $w;; esac; done; }\n"
-    "await() { for i in $(seq 300); do eval \"$1\" && return 0; sleep 0.1; done; echo \"timed out: $1\"; return 1; }\n";
-
 // The rows and columns of a window's part of a screenshot, inside its one-pixel border:
 // none may be all black (the screen showing nothing there) or all in a caption colour (a
 // caption bar of our own under the window manager's).
@@ -166,7 +152,7 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
     };
     const int arrow_x = layout.mode.right - 6, arrow_y = (layout.mode.top + layout.mode.bottom) / 2;
     std::ostringstream script;
-    script << kDesktopLooks << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
+    script << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
            << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
            << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
            << "[ -n \"$id\" ] || exit 3\n"
@@ -179,10 +165,6 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
            << "box=$(managed | grep -v \"^$id\\$\"); echo \"message transient $(( $(transient_for $box) == id ))\"\n"
            << "xdotool key Return\n"
            << "await '[ \"$(managed)\" = $id ]'\n"
-           // Input that comes while a closing dialog's loop still runs is lost, as on Windows:
-           // each step that follows one is sent again until it shows.
-           << "again() { for i in $(seq 10); do eval \"$1\"; for j in $(seq 20); do eval \"$2\" && return 0; "
-              "sleep 0.1; done; done; echo \"timed out: $2\"; }\n"
            // The colour dialog, a transient of the setup's window, which stays as it was.
            << "colour_open() { colour=$(xdotool search --onlyvisible --name '^Choose Background Color$' | head -1); "
               "[ -n \"$colour\" ]; }\n"

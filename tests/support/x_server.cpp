@@ -109,6 +109,23 @@ WindowManager::~WindowManager() {
     }
 }
 
+std::string desktop_shell_functions() {
+    return
+        "geometry() { xwininfo -id $1 | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} "
+        "/Width:/{w=$2} /Height:/{h=$2} END{print x\",\"y\" \"w\"x\"h}'; }\n"
+        "managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read w; do echo $((w)); done; }\n"
+        "transient_for() { w=$(xprop -id $1 WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$'); echo $((${w:-0})); }\n"
+        "title_bar() { xprop -id $1 _NET_FRAME_EXTENTS | awk -F', ' '{print $3}'; }\n"
+        "popups() { for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
+        "case $(xwininfo -id $w) in *IsViewable*'Override Redirect State: yes'*) "
+        "xprop -id $w _NET_WM_PID | grep -q \"= $1\\$\" && echo $w;; esac; done; }\n"
+        "await() { for i in $(seq 300); do eval \"$1\" && return 0; sleep 0.1; done; echo \"timed out: $1\"; return 1; }\n"
+        // Input that comes while a closing dialog's loop still runs is lost, as on Windows:
+        // `again ACTION CONDITION` does it again each 2 s until the condition holds.
+        "again() { for i in $(seq 10); do eval \"$1\"; for j in $(seq 20); do eval \"$2\" && return 0; "
+        "sleep 0.1; done; done; echo \"timed out: $2\"; return 1; }\n";
+}
+
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
                           const std::string& script) {
     RunOptions options;
