@@ -155,11 +155,21 @@ void SdlDesktopWindows::present(const Screen& screen, const std::vector<Area>& a
 void SdlDesktopWindows::moved(Shown& shown, int x, int y, std::vector<InputEvent>& out) {
     auto ours = std::find_if(shown.requested.begin(), shown.requested.end(),
                              [&](const SDL_Point& p) { return p.x == x && p.y == y; });
+    bool first = !shown.placed;
+    shown.placed = true;
     if (ours != shown.requested.end()) {
         shown.requested.erase(shown.requested.begin(), ours + 1);
         return;
     }
     Area& at = shown.window.shown;
+    if (first) {
+        // A window manager places a new window by its frame, which pushes the inside down by
+        // the title bar: put the inside back where the window is, once.
+        SDL_Point place{origin_x_ + at.left, origin_y_ + at.top};
+        shown.requested.push_back(place);
+        SDL_SetWindowPosition(shown.sdl, place.x, place.y);
+        return;
+    }
     int left = x - origin_x_, top = y - origin_y_;
     if (left == at.left && top == at.top) return;
     at = Area{left, top, left + at.width(), top + at.height()};

@@ -43,6 +43,7 @@ private:
         Uint32 sdl_id = 0;
         WindowSurface surface;
         bool fresh = true;  // all of it is to be shown anew
+        bool placed = false;  // the window manager has placed it
         // Positions we asked for that the desktop has not yet reported back.
         std::vector<SDL_Point> requested;
     };

@@ -213,6 +213,9 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
     }
     EXPECT_EQ(sw, layout.width);
     EXPECT_EQ(sh, layout.height - layout.caption);
+    // Where the dialog is, centred: the title bar stands in the caption bar's place.
+    EXPECT_EQ(sx, (1024 - layout.width) / 2);
+    EXPECT_EQ(sy, (768 - layout.height) / 2 + layout.caption);
     EXPECT_GT(title, 0);
     EXPECT_GT(colour_title, 0);
     std::ostringstream setup_place;
