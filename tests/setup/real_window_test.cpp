@@ -144,6 +144,8 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
     std::string prefix = glim::testing::make_temp_dir("glimview-setup-desktop");
     std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
     std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    std::filesystem::copy_file(glim::testing::source_path("resources/glimhelp.hlp"),
+                               prefix + "/drive_c/WINDOWS/glimhelp.hlp");
     std::ofstream(prefix + "/drive_c/PICS/CAT.JPG") << "x";
     const std::string screenshot = prefix + "/colours.png";
     // A point of the setup dialog, on the X screen, from the top-left corner of its window.
@@ -188,13 +190,23 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
            << "xdotool key Escape\n"
            << "await '[ \"$(managed)\" = $id ]'\n"
            // A dropped list is an unmanaged pop-up below its combo box; a click closes it.
-           << "again 'xdotool mousemove " << at(POINT{(int16_t)arrow_x, (int16_t)arrow_y})
-           << " click 1' '[ -n \"$(popups $setup)\" ]'\n"
+           << "drop() { again 'xdotool mousemove " << at(POINT{(int16_t)arrow_x, (int16_t)arrow_y})
+           << " click 1' '[ -n \"$(popups $setup)\" ]'; }\n"
+           << "drop\n"
            << "lp=$(geometry $(popups $setup)); LX=${lp%%,*}; LY=${lp#*,}; LY=${LY%% *}; LW=${lp##* }\n"
            << "echo \"list at $((LX - SX)),$((LY - SY)) ${LW%x*} wide, setup kept $([ \"$(geometry $id)\" = \"$place\" ]"
               " && echo 1), managed $(managed | wc -l)\"\n"
            << "xdotool click 1\n"
            << "await '[ -z \"$(popups $setup)\" ]' && echo 'list closed'\n"
+           // The desktop's focus moved from the help window back to the setup's reaches the
+           // program: Alt+C goes to the setup dialog again.
+           << "xdotool key alt+h\n"
+           << "await 'help=$(xdotool search --onlyvisible --name \"^Help - \" | head -1); [ -n \"$help\" ]'\n"
+           << "xdotool windowactivate --sync $id\n"
+           << "again 'xdotool key alt+c' colour_open && echo 'focus followed: colours open'\n"
+           << "xdotool key Escape\n"
+           << "await '! colour_open'\n"
+           << "drop; xdotool click 1; await '[ -z \"$(popups $setup)\" ]'\n"
            << "xdotool key alt+i; xdotool type 'C:\\PICS\\CAT.JPG'; xdotool key Return\n"
            << "wait $setup; echo \"setup exit $?\"\n";
     glim::testing::RunResult result =
@@ -229,6 +241,7 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
          << layout.mode.right - layout.mode.left << " wide, setup kept 1, managed 1\n";
     EXPECT_NE(out.find(list.str()), std::string::npos);
     EXPECT_NE(out.find("list closed"), std::string::npos);
+    EXPECT_NE(out.find("focus followed: colours open"), std::string::npos);
     EXPECT_NE(out.find("moved: colours open"), std::string::npos);
     EXPECT_NE(out.find("message transient 1\n"), std::string::npos);
     EXPECT_NE(out.find("setup exit 0"), std::string::npos);
