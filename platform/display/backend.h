@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "damage.h"
+#include "desktop_window.h"
 #include "display_setting.h"
 #include "input_event.h"
 
@@ -34,6 +35,12 @@ public:
     // (empty when none is visible). A backend with a window of its own on a desktop may show
     // just that part (see desktop_view.h); by default nothing changes.
     virtual void follow_windows(const Area& covered) {}
+    // True when the backend can give each top-level window a desktop window of its own
+    // (show_windows_apart), so that the platform leaves captions to the desktop.
+    virtual bool shows_windows_apart() const { return false; }
+    // In place of follow_windows while no visible window covers the screen: the visible
+    // top-level windows, top first, each to be shown in a desktop window of its own.
+    virtual void show_windows_apart(const std::vector<DesktopWindow>& windows) {}
     // Where the real pointer stands over the display, when the backend can tell.
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.

@@ -28,6 +28,11 @@ public:
     uint64_t presents() const { return presents_; }
     // The areas of the last present.
     const std::vector<Area>& presented_areas() const { return presented_areas_; }
+    // Acting, for tests, as a desktop that shows each window apart: the last windows given.
+    void act_as_desktop(bool desktop) { desktop_ = desktop; }
+    bool shows_windows_apart() const override { return desktop_; }
+    void show_windows_apart(const std::vector<DesktopWindow>& windows) override { desktop_windows_ = windows; }
+    const std::vector<DesktopWindow>& desktop_windows() const { return desktop_windows_; }
     bool cursor_shown() const { return cursor_shown_; }
     bool input_grabbed() const { return input_grabbed_; }
 
@@ -37,6 +42,8 @@ private:
     std::vector<InputEvent> pending_;
     uint64_t presents_ = 0;
     std::vector<Area> presented_areas_;
+    bool desktop_ = false;
+    std::vector<DesktopWindow> desktop_windows_;
     bool cursor_shown_ = true;
     bool input_grabbed_ = false;
 };

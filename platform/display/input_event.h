@@ -16,7 +16,10 @@ struct InputEvent {
         ButtonDown,    // button at x, y
         ButtonUp,
         DoubleClick,   // a second press that the backend already knows is a double click
-        CloseRequest,  // the user closed the window: WM_SYSCOMMAND SC_CLOSE to the active one
+        CloseRequest,  // the user closed the window: WM_SYSCOMMAND SC_CLOSE to `window`, or
+                       // to the active one when it is 0
+        Moved,         // the desktop moved `window`'s desktop window: its shown part is at x, y
+        Activated,     // the desktop gave `window`'s desktop window the focus
         SysCommand,    // command to the active top-level window
         End,           // the script's end: the run stops
     };
@@ -26,6 +29,7 @@ struct InputEvent {
     int y = 0;
     MouseButton button = MouseButton::Left;
     uint16_t command = 0;
+    uint16_t window = 0;  // the top-level window that a close, move or activation concerns
 };
 
 }  // namespace glim::display

@@ -13,6 +13,7 @@
 #include "core/clock.h"
 #include "desktop_view.h"
 #include "screen.h"
+#include "sdl_desktop_windows.h"
 #include "sdl_events.h"
 #include "sdl_window_surface.h"
 #include "x11_guard.h"
@@ -66,6 +67,11 @@ public:
         SDL_PumpEvents();
         int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
         SDL_GetGlobalMouseState(&global_x, &global_y);
+        if (apart_) {
+            x = global_x - bounds_.x;
+            y = global_y - bounds_.y;
+            return true;
+        }
         SDL_GetWindowPosition(window_, &window_x, &window_y);
         x = global_x - window_x + view_.left;
         y = global_y - window_y + view_.top;
@@ -74,6 +80,10 @@ public:
 
     void follow_windows(const Area& covered) override {
         if (!follows_windows_) return;
+        if (apart_) {
+            desktop_windows_.clear();
+            apart_ = false;
+        }
         Area wanted = desktop_view(covered, width_, height_);
         if (shown_ && wanted == view_) return;
         bool whole = wanted == Area{0, 0, width_, height_};
@@ -90,8 +100,25 @@ public:
         }
     }
 
+    bool shows_windows_apart() const override { return follows_windows_ && managed_desktop_; }
+
+    void show_windows_apart(const std::vector<DesktopWindow>& windows) override {
+        if (!shows_windows_apart()) return;
+        if (shown_) {
+            surface_.release();  // the screen's frame may live in the window's surface
+            SDL_HideWindow(window_);
+            shown_ = false;
+        }
+        apart_ = true;
+        desktop_windows_.follow(windows, bounds_.x, bounds_.y);
+    }
+
     void present(const Screen& screen, const std::vector<Area>& areas) override {
         if (screen.width() != width_ || screen.height() != height_) return;
+        if (apart_) {
+            desktop_windows_.present(screen, areas);
+            return;
+        }
         if (view_changed_) {
             view_changed_ = false;
             surface_.present(screen, {view_}, view_);
@@ -148,6 +175,8 @@ public:
 
     void close() override {
         silence_x11_errors();
+        desktop_windows_.clear();
+        apart_ = false;
         surface_.detach();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -184,6 +213,7 @@ private:
             return false;
         }
         if (!follows_windows_) SDL_RaiseWindow(window_);
+        managed_desktop_ = follows_windows_ && desktop_has_window_manager(window_);
         return true;
     }
 
@@ -217,6 +247,10 @@ private:
     }
 
     void take(const SDL_Event& event, std::vector<InputEvent>& out) {
+        if (apart_ && event.type != SDL_QUIT) {
+            desktop_windows_.take(event, out);
+            return;
+        }
         WindowNews news;
         size_t first = out.size();
         translate_sdl_event(event, !given_, given_id_, out, news);
@@ -243,6 +277,9 @@ private:
     Area view_;                     // the part of the screen the window shows
     bool shown_ = false;
     bool view_changed_ = false;
+    bool managed_desktop_ = false;  // a window manager draws title bars and moves windows
+    bool apart_ = false;            // each window of the program in a desktop window of its own
+    SdlDesktopWindows desktop_windows_;
     std::deque<InputEvent> pending_;
     uint64_t last_pump_ms_ = ~uint64_t(0);
 };

@@ -5,6 +5,7 @@
 
 #include "core/clock.h"
 #include "cursor.h"
+#include "desktop_windows.h"
 #include "display/platform_start.h"
 #include "message_queue.h"
 #include "window.h"
@@ -169,7 +170,15 @@ bool take_button(const RawInput& input, const MSG* msg) {
     return true;
 }
 
-void deliver_syscommand(uint16_t command) {
+void deliver_syscommand(uint16_t command, HWND window = 0) {
+    if (window) {
+        // The desktop's close button of one window; a window disabled behind its modal
+        // dialog has no close button to press on Windows.
+        Window* w = find_window(window);
+        if (w && !w->is_child() && is_really_enabled(*w))
+            post_stamped(window, WM_SYSCOMMAND, command, 0, point(state().x, state().y));
+        return;
+    }
     HWND target = top_level_of(GetActiveWindow());
     if (!target) {
         // No active window: the topmost visible one, as the screen-saver machinery finds it.
@@ -213,7 +222,9 @@ void deliver_input(const display::InputEvent& event) {
         }
         queue(event);
         break;
-    case Type::CloseRequest: deliver_syscommand(SC_CLOSE); break;
+    case Type::CloseRequest: deliver_syscommand(SC_CLOSE, event.window); break;
+    case Type::Moved: desktop_moved(event.window, event.x, event.y); break;
+    case Type::Activated: desktop_activated(event.window); break;
     case Type::SysCommand: deliver_syscommand(event.command); break;
     case Type::End: display::exit_platform(124); break;
     }

@@ -7,6 +7,7 @@
 #include "display/platform_start.h"
 #include "display/screen.h"
 #include "cursor.h"
+#include "desktop_windows.h"
 #include "input.h"
 #include "message_queue.h"
 #include "timers.h"
@@ -41,9 +42,8 @@ void present_if_due(uint32_t now) {
         backend.show_cursor(shown != 0);
     }
     display::Screen& screen = display::screen();
+    follow_windows_on(backend, !screen.damage().empty());
     if (screen.damage().empty()) return;
-    Rect covered = visible_top_level_bounds();
-    backend.follow_windows(display::Area{covered.left, covered.top, covered.right, covered.bottom});
     backend.present(screen, screen.damage());
     screen.clear_damage();
 }

@@ -2,6 +2,7 @@
 // client area, coordinate conversion and hit-testing.
 #include <algorithm>
 
+#include "desktop_windows.h"
 #include "focus.h"
 #include "painting.h"
 #include "window.h"
@@ -245,7 +246,7 @@ HWND window_at(int x, int y, bool skip_disabled) {
     // The deepest visible window under the point; disabled children leave it to their parent.
     for (HWND h : top_level_windows()) {
         Window* w = find_window(h);
-        if (!w || !w->visible_flag() || !window_rect_on_screen(*w).contains(x, y)) continue;
+        if (!w || !w->visible_flag() || !shown_part(*w).contains(x, y)) continue;
         HWND found = h;
         bool descended = true;
         while (descended) {

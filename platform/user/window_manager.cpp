@@ -3,6 +3,7 @@
 // the top-level list is ordered.
 #include <algorithm>
 
+#include "desktop_windows.h"
 #include "window.h"
 #include "window_manager.h"
 #include "display/screen.h"
@@ -42,7 +43,8 @@ void subtract_siblings_above(std::vector<Rect>& pieces, Window& window) {
     for (HWND h : list) {
         if (h == window.handle) break;
         Window* other = find_window(h);
-        if (other && other->visible_flag()) subtract(pieces, window_rect_on_screen(*other));
+        if (other && other->visible_flag())
+            subtract(pieces, other->is_child() ? window_rect_on_screen(*other) : shown_part(*other));
     }
 }
 
@@ -68,6 +70,7 @@ bool window_visible_area(HWND handle, bool whole_window, gdi::WindowArea& target
     if (!is_really_visible(*w)) return true;
 
     Rect clip = area.intersect(screen_area);
+    if (!w->is_child()) clip = clip.intersect(shown_part(*w));
     for (Window* p = w; p && p->is_child();) {
         Window* parent = find_window(p->parent);
         if (!parent) break;

@@ -311,6 +311,50 @@ TEST_F(GlimsetupTest, InARealWindowEnterInstallsAndTheNotesFollow) {
     ExpectDialogOnBackdrop(screenshot);
 }
 
+// Under a window manager the backdrop and each dialog are managed windows of their own, the
+// dialogs transient for the backdrop. The window manager's close reaches the window closed:
+// the backdrop, disabled behind its dialog, ignores it; the notes end on it.
+TEST_F(GlimsetupTest, OnADesktopTheDialogsAreTransientsOfTheBackdrop) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    std::string probe = glim::testing::build_path("x_input_probe");
+    for (const char* tool : {"xdotool", "xprop", "xwininfo", "openbox"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(fs::exists(probe)) << "x_input_probe was not built";
+    glim::testing::Xvfb server(xvfb, "800x600x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    glim::testing::WindowManager openbox(server);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    PutSources(false);
+    std::string script = glim::testing::desktop_shell_functions() +
+        "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '" +
+        glim::testing::build_path("glimsetup") + "' & setup=$!\n"
+        "dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes Installation$' | head -1)\n"
+        "backdrop=$(xdotool search --onlyvisible --name '^--- Brindlewood Media ---$' | head -1)\n"
+        "[ -n \"$dialog\" ] && [ -n \"$backdrop\" ] || exit 3\n"
+        "await '[ $(managed | wc -l) = 2 ]'\n"
+        "echo \"managed $(managed | wc -l), dialog transient $(( $(transient_for $dialog) == backdrop ))\"\n"
+        "echo \"backdrop $(geometry $backdrop)\"\n"
+        "'" + probe + "' close $backdrop\n"
+        "notes() { notes=$(managed | grep -v \"^$backdrop\\$\" | grep -v \"^$dialog\\$\"); [ -n \"$notes\" ]; }\n"
+        "again \"xdotool windowfocus --sync $dialog key Return\" notes\n"
+        "echo \"notes transient $(( $(transient_for $notes) == backdrop ))\"\n"
+        "'" + probe + "' close $notes\n"
+        "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunOptions options = glim::testing::bash_script_on(server, prefix_, script);
+    options.working_dir = source_;
+    RunResult result = glim::testing::run_program("/bin/bash", options);
+    const std::string& out = result.out;
+    SCOPED_TRACE(out + result.err);
+    EXPECT_EQ(out.find("timed out"), std::string::npos);
+    EXPECT_NE(out.find("managed 2, dialog transient 1\n"), std::string::npos);
+    EXPECT_NE(out.find(" 720x"), std::string::npos);  // nine tenths of the screen wide
+    EXPECT_NE(out.find("notes transient 1\n"), std::string::npos);
+    EXPECT_NE(out.find("setup exit 0"), std::string::npos);
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos);
+    ExpectInstalled();
+}
+
 // Another copy holds the prefix: this one has no window class of its own and ends at once.
 TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
     PutSources(false);

@@ -1,8 +1,13 @@
-// glimview /c in a real window under Xvfb: an ordinary window of the setup dialog's size,
-// centred on the X screen, with the pointer showing, growing to take in the About box while
-// it is open; a click on Cancel ends it with 0.
+// glimview /c in a real window under Xvfb. On a bare X server: an ordinary window of the
+// setup dialog's size, centred on the X screen, with the pointer showing, growing to take in
+// the About box while it is open; a click on Cancel ends it with 0. Under a window manager:
+// each dialog a managed window of its own with the window manager's title bar alone, owned
+// ones transient for the setup's, a dropped list unmanaged at its place.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include "tests/support/png_reader.h"
 
 #include "resources/resource_ids.h"
 #include "setup_run.h"
@@ -12,8 +17,11 @@ namespace {
 
 struct DialogLayout {
     int width = 0, height = 0;
+    int caption = 0;        // rows above the client area
     POINT cancel = {0, 0};  // from the dialog's top-left corner
     POINT logo = {0, 0};
+    POINT colours = {0, 0};
+    RECT mode = {0, 0, 0, 0};  // the display mode's combo box, closed
 };
 
 // The setup dialog's size and its Cancel button, measured in-process: neither depends on
@@ -30,6 +38,13 @@ DialogLayout MeasureDialog() {
         layout.cancel = POINT{(int16_t)(cancel.x - r.left), (int16_t)(cancel.y - r.top)};
         POINT logo = run.centre_of(dialog, kSetupLogoMark);
         layout.logo = POINT{(int16_t)(logo.x - r.left), (int16_t)(logo.y - r.top)};
+        POINT colours = run.centre_of(dialog, kSetupColoursButton);
+        layout.colours = POINT{(int16_t)(colours.x - r.left), (int16_t)(colours.y - r.top)};
+        POINT client = {0, 0};
+        ClientToScreen(dialog, &client);
+        layout.caption = client.y - r.top;
+        GetWindowRect(GetDlgItem(dialog, kSetupModeCombo), &layout.mode);
+        OffsetRect(&layout.mode, -r.left, -r.top);
         run.platform.key(VK_ESCAPE);
     });
     run.run();
@@ -87,6 +102,161 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
     EXPECT_FALSE(std::filesystem::exists(prefix + "/drive_c/WINDOWS/CONTROL.INI"));
     glim::testing::remove_tree(prefix);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows and columns of a window's part of a screenshot, inside its one-pixel border:
+// none may be all black (the screen showing nothing there) or all in a caption colour (a
+// caption bar of our own under the window manager's).
+void ExpectWindowFilled(const glim::testing::Image& image, const std::string& name, int left, int top, int width,
+                        int height) {
+    SCOPED_TRACE(name);
+    ASSERT_LE(left + width, image.width);
+    ASSERT_LE(top + height, image.height);
+    auto at = [&](int x, int y) { return image.pixels[y * image.width + x]; };
+    auto uniform = [&](int x0, int y0, int dx, int dy, int count) {
+        uint32_t first = at(x0, y0);
+        for (int i = 1; i < count; ++i)
+            if (at(x0 + i * dx, y0 + i * dy) != first) return false;
+        return first == 0x000000 || first == 0x000080 || first == 0xFFFFFF;
+    };
+    int bad_rows = 0, bad_columns = 0;
+    for (int y = top + 1; y < top + height - 1; ++y) bad_rows += uniform(left + 1, y, 1, 0, width - 2);
+    for (int x = left + 1; x < left + width - 1; ++x) bad_columns += uniform(x, top + 1, 0, 1, height - 2);
+    EXPECT_EQ(bad_rows, 0);
+    EXPECT_EQ(bad_columns, 0);
+}
+
+TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    for (const char* tool : {"xdotool", "xprop", "xwininfo", "openbox", "import", "convert"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    DialogLayout layout = MeasureDialog();
+    ASSERT_GT(layout.width, 0);
+    glim::testing::Xvfb server(xvfb, "1024x768x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    glim::testing::WindowManager openbox(server);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-setup-desktop");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    std::filesystem::copy_file(glim::testing::source_path("resources/glimhelp.hlp"),
+                               prefix + "/drive_c/WINDOWS/glimhelp.hlp");
+    std::ofstream(prefix + "/drive_c/PICS/CAT.JPG") << "x";
+    const std::string screenshot = prefix + "/colours.png";
+    // A point of the setup dialog, on the X screen, from the top-left corner of its window.
+    auto at = [&](POINT p) {
+        return "$((SX + " + std::to_string(p.x) + ")) $((SY + " + std::to_string(p.y - layout.caption) + "))";
+    };
+    const int arrow_x = layout.mode.right - 6, arrow_y = (layout.mode.top + layout.mode.bottom) / 2;
+    std::ostringstream script;
+    script << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
+           << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
+           << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
+           << "[ -n \"$id\" ] || exit 3\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           << "place=$(geometry $id); echo \"setup $place title bar $(title_bar $id)\"\n"
+           << "SX=${place%%,*}; SY=${place#*,}; SY=${SY%% *}\n"
+           // A missing file is refused with a message box, a transient of the setup's window.
+           << "xdotool windowfocus --sync $id; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
+           << "await '[ $(managed | wc -l) = 2 ]'\n"
+           << "box=$(managed | grep -v \"^$id\\$\"); echo \"message transient $(( $(transient_for $box) == id ))\"\n"
+           << "xdotool key Return\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           // The colour dialog, a transient of the setup's window, which stays as it was.
+           << "colour_open() { colour=$(xdotool search --onlyvisible --name '^Choose Background Color$' | head -1); "
+              "[ -n \"$colour\" ]; }\n"
+           << "again 'xdotool key alt+c' colour_open\n"
+           << "await '[ $(managed | wc -l) = 2 ]'\n"
+           << "echo \"managed with colours $(managed | wc -l), transient $(( $(transient_for $colour) == id ))\"\n"
+           << "echo \"setup with colours $(geometry $id)\"\n"
+           << "cplace=$(geometry $colour); echo \"colours $cplace title bar $(title_bar $colour)\"\n"
+           << "CX=${cplace%%,*}; CY=${cplace#*,}; CY=${CY%% *}\n"
+           // Shot once the colour dialog shows its grey face.
+           << "painted() { import -window root '" << screenshot << "' && [ \"$(convert '" << screenshot
+           << "' -format \"%[pixel:p{$((CX + 10)),$((CY + 10))}]\" info:)\" != 'srgb(0,0,0)' ]; }\n"
+           << "await painted\n"
+           << "xdotool key Escape\n"
+           << "await '[ \"$(managed)\" = $id ]' && echo \"after Escape $(geometry $id)\"\n"
+           // Moved by the user, the dialog answers at its new place.
+           << "xdotool windowmove $id $((SX - 150)) $((SY - 100))\n"
+           << "await '[ \"$(geometry $id)\" != \"$place\" ]'\n"
+           << "place=$(geometry $id); SX=${place%%,*}; SY=${place#*,}; SY=${SY%% *}\n"
+           << "again 'xdotool mousemove " << at(layout.colours) << " click 1' colour_open && echo 'moved: colours open'\n"
+           << "xdotool key Escape\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           // A dropped list is an unmanaged pop-up below its combo box; a click closes it.
+           << "drop() { again 'xdotool mousemove " << at(POINT{(int16_t)arrow_x, (int16_t)arrow_y})
+           << " click 1' '[ -n \"$(popups $setup)\" ]'; }\n"
+           << "drop\n"
+           << "lp=$(geometry $(popups $setup)); LX=${lp%%,*}; LY=${lp#*,}; LY=${LY%% *}; LW=${lp##* }\n"
+           << "echo \"list at $((LX - SX)),$((LY - SY)) ${LW%x*} wide, setup kept $([ \"$(geometry $id)\" = \"$place\" ]"
+              " && echo 1), managed $(managed | wc -l)\"\n"
+           << "xdotool click 1\n"
+           << "await '[ -z \"$(popups $setup)\" ]' && echo 'list closed'\n"
+           // The desktop's focus moved from the help window back to the setup's reaches the
+           // program: Alt+C goes to the setup dialog again.
+           << "xdotool key alt+h\n"
+           << "await 'help=$(xdotool search --onlyvisible --name \"^Help - \" | head -1); [ -n \"$help\" ]'\n"
+           << "xdotool windowactivate --sync $id\n"
+           << "again 'xdotool key alt+c' colour_open && echo 'focus followed: colours open'\n"
+           << "xdotool key Escape\n"
+           << "await '! colour_open'\n"
+           << "drop; xdotool click 1; await '[ -z \"$(popups $setup)\" ]'\n"
+           << "xdotool key alt+i; xdotool type 'C:\\PICS\\CAT.JPG'; xdotool key Return\n"
+           << "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunResult result =
+        glim::testing::run_program("/bin/bash", glim::testing::bash_script_on(server, prefix, script.str()));
+    const std::string& out = result.out;
+    SCOPED_TRACE(out + result.err);
+    EXPECT_EQ(out.find("timed out"), std::string::npos);
+
+    // The setup's window: the dialog's size without its caption bar, under a title bar of the
+    // window manager's.
+    std::istringstream lines(out);
+    int sx = 0, sy = 0, sw = 0, sh = 0, cx = 0, cy = 0, cw = 0, ch = 0, title = 0, colour_title = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::sscanf(line.c_str(), "setup %d,%d %dx%d title bar %d", &sx, &sy, &sw, &sh, &title);
+        std::sscanf(line.c_str(), "colours %d,%d %dx%d title bar %d", &cx, &cy, &cw, &ch, &colour_title);
+    }
+    EXPECT_EQ(sw, layout.width);
+    EXPECT_EQ(sh, layout.height - layout.caption);
+    // Where the dialog is, centred: the title bar stands in the caption bar's place.
+    EXPECT_EQ(sx, (1024 - layout.width) / 2);
+    EXPECT_EQ(sy, (768 - layout.height) / 2 + layout.caption);
+    EXPECT_GT(title, 0);
+    EXPECT_GT(colour_title, 0);
+    std::ostringstream setup_place;
+    setup_place << sx << "," << sy << " " << sw << "x" << sh;
+    EXPECT_NE(out.find("managed with colours 2, transient 1\n"), std::string::npos);
+    EXPECT_NE(out.find("setup with colours " + setup_place.str() + "\n"), std::string::npos);
+    EXPECT_NE(out.find("after Escape " + setup_place.str() + "\n"), std::string::npos);
+
+    std::ostringstream list;
+    list << "list at " << layout.mode.left << "," << layout.mode.bottom - layout.caption << " "
+         << layout.mode.right - layout.mode.left << " wide, setup kept 1, managed 1\n";
+    EXPECT_NE(out.find(list.str()), std::string::npos);
+    EXPECT_NE(out.find("list closed"), std::string::npos);
+    EXPECT_NE(out.find("focus followed: colours open"), std::string::npos);
+    EXPECT_NE(out.find("moved: colours open"), std::string::npos);
+    EXPECT_NE(out.find("message transient 1\n"), std::string::npos);
+    EXPECT_NE(out.find("setup exit 0"), std::string::npos);
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos);
+
+    std::ifstream ini(prefix + "/drive_c/WINDOWS/CONTROL.INI");
+    std::string settings((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+    std::erase(settings, '\r');
+    EXPECT_EQ(settings, "[Glimmerframes]\nBmp=C:\\PICS\\CAT.JPG\nVals=[7,3,4,0]\nbCol=[3,58,255]\n");
+
+    glim::testing::Image image;
+    ASSERT_TRUE(glim::testing::read_png(screenshot, image));
+    ExpectWindowFilled(image, "setup", sx, sy, sw, sh);
+    ExpectWindowFilled(image, "colours", cx, cy, cw, ch);
+    if (!HasFailure()) glim::testing::remove_tree(prefix);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -64,6 +65,65 @@ Xvfb::~Xvfb() {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
+}
+
+WindowManager::WindowManager(const Xvfb& server) {
+    std::string openbox = find_on_path("openbox");
+    std::string xprop = find_on_path("xprop");
+    if (openbox.empty() || xprop.empty() || server.display().empty()) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        setenv("DISPLAY", server.display().c_str(), 1);
+        // It complains of a missing menu file.
+        freopen("/dev/null", "w", stdout);
+        freopen("/dev/null", "w", stderr);
+        execl(openbox.c_str(), openbox.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Managing starts once it has put its check window on the root window.
+    std::string probe = "'" + xprop + "' -display " + server.display() + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::string said;
+        if (FILE* out = popen(probe.c_str(), "r")) {
+            char line[256];
+            while (fgets(line, sizeof line, out)) said += line;
+            pclose(out);
+        }
+        if (said.find("window id") != std::string::npos) {
+            running_ = true;
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return;
+        }
+        usleep(100 * 1000);
+    }
+}
+
+WindowManager::~WindowManager() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string desktop_shell_functions() {
+    return
+        "geometry() { xwininfo -id $1 | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} "
+        "/Width:/{w=$2} /Height:/{h=$2} END{print x\",\"y\" \"w\"x\"h}'; }\n"
+        "managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read w; do echo $((w)); done; }\n"
+        "transient_for() { w=$(xprop -id $1 WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*$'); echo $((${w:-0})); }\n"
+        "title_bar() { xprop -id $1 _NET_FRAME_EXTENTS | awk -F', ' '{print $3}'; }\n"
+        "popups() { for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
+        "case $(xwininfo -id $w) in *IsViewable*'Override Redirect State: yes'*) "
+        "xprop -id $w _NET_WM_PID | grep -q \"= $1\\$\" && echo $w;; esac; done; }\n"
+        "await() { for i in $(seq 300); do eval \"$1\" && return 0; sleep 0.1; done; echo \"timed out: $1\"; return 1; }\n"
+        // Input that comes while a closing dialog's loop still runs is lost, as on Windows:
+        // `again ACTION CONDITION` does it again each 2 s until the condition holds.
+        "again() { for i in $(seq 10); do eval \"$1\"; for j in $(seq 20); do eval \"$2\" && return 0; "
+        "sleep 0.1; done; done; echo \"timed out: $2\"; return 1; }\n";
 }
 
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,

@@ -29,6 +29,28 @@ private:
     std::string display_;
 };
 
+// A window manager (openbox) on a server, stopped when the object goes.
+class WindowManager {
+public:
+    explicit WindowManager(const Xvfb& server);
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // True once it manages the screen (it has said so on the root window).
+    bool running() const { return running_; }
+
+private:
+    pid_t pid_ = -1;
+    bool running_ = false;
+};
+
+// Shell functions for looking at a desktop from outside, for scripts that drive programs on
+// one: `geometry ID` (place and size on the X screen, "X,Y WxH"), `managed` (the windows the
+// window manager manages), `transient_for ID`, `title_bar ID` (the height of the window
+// manager's), `popups PID` (mapped unmanaged windows of that process), `await CONDITION`
+// (for up to 30 s) and `again ACTION CONDITION`.
+std::string desktop_shell_functions();
+
 // What run_program needs to run a bash script that drives programs on `server`: the
 // script, the prefix, SDL kept off Wayland and, in sanitizer builds, on software rendering.
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,

@@ -1,0 +1,215 @@
+#include "sdl_desktop_windows.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "screen.h"
+#include "sdl_events.h"
+
+namespace glim::display {
+
+namespace {
+
+Uint32 window_of_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool desktop_has_window_manager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &left, &data) == Success &&
+                 type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return found;
+}
+
+SdlDesktopWindows::Shown* SdlDesktopWindows::find(uint16_t id) {
+    for (auto& shown : shown_)
+        if (shown->window.id == id) return shown.get();
+    return nullptr;
+}
+
+SdlDesktopWindows::Shown* SdlDesktopWindows::find_sdl(Uint32 sdl_id) {
+    for (auto& shown : shown_)
+        if (shown->sdl_id == sdl_id) return shown.get();
+    return nullptr;
+}
+
+void SdlDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int origin_x, int origin_y) {
+    origin_x_ = origin_x;
+    origin_y_ = origin_y;
+    auto still_wanted = [&](const std::unique_ptr<Shown>& shown) {
+        return std::any_of(wanted.begin(), wanted.end(), [&](const DesktopWindow& w) {
+            return w.id == shown->window.id && !w.shown.empty();
+        });
+    };
+    for (auto& shown : shown_)
+        if (!still_wanted(shown)) destroy(*shown);
+    shown_.erase(std::remove_if(shown_.begin(), shown_.end(), [](const auto& s) { return !s->sdl; }), shown_.end());
+    // Bottom first, so that an owner's desktop window is there before the ones it owns.
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        if (it->shown.empty()) continue;
+        if (Shown* shown = find(it->id)) update(*shown, *it);
+        else open(*it);
+    }
+    // The desktop's focus follows the program's activation when that changes.
+    uint16_t active = 0;
+    for (const DesktopWindow& w : wanted)
+        if (w.active) active = w.id;
+    if (active == active_) return;
+    active_ = active;
+    if (Shown* shown = find(active); shown && !shown->window.popup) SDL_RaiseWindow(shown->sdl);
+}
+
+void SdlDesktopWindows::open(const DesktopWindow& wanted) {
+    const Area& at = wanted.shown;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    // On X11 a pop-up menu is unmanaged (override-redirect): placed where it is asked to be,
+    // without decoration or focus.
+    if (wanted.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    else if (wanted.title.empty()) flags |= SDL_WINDOW_BORDERLESS;
+    SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), origin_x_ + at.left, origin_y_ + at.top, at.width(),
+                                          at.height(), flags);
+    if (!window) return;
+    auto shown = std::make_unique<Shown>();
+    shown->window = wanted;
+    shown->sdl = window;
+    shown->sdl_id = SDL_GetWindowID(window);
+    std::string error;
+    if (!shown->surface.attach(window, error)) {
+        SDL_DestroyWindow(window);
+        return;
+    }
+    // A transient of its owner's: the window manager keeps it above that one.
+    if (Shown* owner = find(wanted.owner); owner && !wanted.popup) SDL_SetWindowModalFor(window, owner->sdl);
+    shown->requested.push_back(SDL_Point{origin_x_ + at.left, origin_y_ + at.top});
+    SDL_ShowWindow(window);
+    shown_.push_back(std::move(shown));
+}
+
+void SdlDesktopWindows::update(Shown& shown, const DesktopWindow& wanted) {
+    const Area& was = shown.window.shown;
+    const Area& at = wanted.shown;
+    if (wanted.title != shown.window.title) SDL_SetWindowTitle(shown.sdl, wanted.title.c_str());
+    if (at.width() != was.width() || at.height() != was.height()) {
+        SDL_SetWindowSize(shown.sdl, at.width(), at.height());
+        shown.fresh = true;
+    }
+    if (at.left != was.left || at.top != was.top) {
+        SDL_Point place{origin_x_ + at.left, origin_y_ + at.top};
+        shown.requested.push_back(place);
+        SDL_SetWindowPosition(shown.sdl, place.x, place.y);
+        shown.fresh = true;
+    }
+    shown.window = wanted;
+}
+
+void SdlDesktopWindows::destroy(Shown& shown) {
+    shown.surface.detach();
+    SDL_DestroyWindow(shown.sdl);
+    shown.sdl = nullptr;
+    if (shown.window.id == active_) active_ = 0;
+}
+
+void SdlDesktopWindows::clear() {
+    for (auto& shown : shown_) destroy(*shown);
+    shown_.clear();
+}
+
+void SdlDesktopWindows::present(const Screen& screen, const std::vector<Area>& areas) {
+    for (auto& shown : shown_) {
+        if (shown->fresh) {
+            shown->fresh = false;
+            shown->surface.present(screen, {shown->window.shown}, shown->window.shown);
+        } else {
+            shown->surface.present(screen, areas, shown->window.shown);
+        }
+    }
+}
+
+// Our own requests come back as moves too; only the others are the user's (or the window
+// manager's placing).
+void SdlDesktopWindows::moved(Shown& shown, int x, int y, std::vector<InputEvent>& out) {
+    auto ours = std::find_if(shown.requested.begin(), shown.requested.end(),
+                             [&](const SDL_Point& p) { return p.x == x && p.y == y; });
+    bool first = !shown.placed;
+    shown.placed = true;
+    if (ours != shown.requested.end()) {
+        shown.requested.erase(shown.requested.begin(), ours + 1);
+        return;
+    }
+    Area& at = shown.window.shown;
+    if (first) {
+        // A window manager places a new window by its frame, which pushes the inside down by
+        // the title bar: put the inside back where the window is, once.
+        SDL_Point place{origin_x_ + at.left, origin_y_ + at.top};
+        shown.requested.push_back(place);
+        SDL_SetWindowPosition(shown.sdl, place.x, place.y);
+        return;
+    }
+    int left = x - origin_x_, top = y - origin_y_;
+    if (left == at.left && top == at.top) return;
+    at = Area{left, top, left + at.width(), top + at.height()};
+    shown.fresh = true;
+    InputEvent e{InputEvent::Type::Moved};
+    e.window = shown.window.id;
+    e.x = left;
+    e.y = top;
+    out.push_back(e);
+}
+
+void SdlDesktopWindows::take(const SDL_Event& event, std::vector<InputEvent>& out) {
+    Shown* shown = find_sdl(window_of_event(event));
+    if (!shown) return;
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MOVED: moved(*shown, event.window.data1, event.window.data2, out); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+            InputEvent e{InputEvent::Type::Activated};
+            e.window = shown->window.id;
+            out.push_back(e);
+            return;
+        }
+        default: break;
+        }
+    }
+    WindowNews news;
+    size_t first = out.size();
+    translate_sdl_event(event, true, 0, out, news);
+    // Its points are those of its part of the screen.
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].x += shown->window.shown.left;
+        out[i].y += shown->window.shown.top;
+        out[i].window = shown->window.id;
+    }
+    if (news.exposed) {
+        shown->fresh = true;
+        shown->surface.present(screen(), {shown->window.shown}, shown->window.shown);
+        shown->fresh = false;
+    }
+}
+
+}  // namespace glim::display
