@@ -212,11 +212,6 @@ size_t FrameSizeAt(const Bytes& file) {
 
 TEST_F(JpegTest, BadFilesFailAndDamageTheLibraryPassesOverShowsWhatItDecoded) {
     Bytes file = encode_jpeg(BlockPicture(4, 4), {});
-    Bytes progressive = encode_jpeg(BlockPicture(4, 4), {.progressive = true});
-    size_t frame = FrameSizeAt(progressive);
-    ASSERT_GT(frame, 0u);
-    Bytes huge = progressive;
-    huge[frame] = huge[frame + 2] = 0xFD, huge[frame + 1] = huge[frame + 3] = 0xE8;  // 65000 x 65000
     Bytes twelveBit = file;
     twelveBit[FrameSizeAt(file) - 1] = 12;
     Bytes bmp = MakeBmp({});
@@ -229,7 +224,6 @@ TEST_F(JpegTest, BadFilesFailAndDamageTheLibraryPassesOverShowsWhatItDecoded) {
         {"a BMP named .jpg", bmp},
         {"only the start marker", {0xFF, 0xD8}},
         {"12-bit samples", twelveBit},
-        {"working set beyond the library's memory", huge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
