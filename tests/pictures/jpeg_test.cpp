@@ -3,6 +3,7 @@
 #include "jpeg_fixture.h"
 #include "pictures/exif.h"
 #include "pictures/jpeg.h"
+#include "samples/jpeg_markers.h"
 
 namespace {
 
@@ -200,6 +201,36 @@ TEST_F(JpegTest, ProgressiveAndArithmeticFilesDecode) {
         ASSERT_EQ(Load(encode_jpeg(image, recipe)), 1);
         EXPECT_LE(WorstBlockDifference(image), 12);
         ReleasePicture(&gPicture);
+    }
+}
+
+// Every scan of a progressive file is a pass over its blocks: a file of thousands of (empty)
+// scans is refused as damaged once it passes what encoders write, before those passes keep
+// the decoder busy; up to that many it shows, in grey and in colour.
+TEST_F(JpegTest, ProgressiveFilesOfUpToSixtyFourScansShowAndMoreAreRefused) {
+    using samples::EmptyScansJpeg;
+    struct Case {
+        EmptyScansJpeg shape;
+        bool shows;
+    } cases[] = {
+        {{.width = 40, .height = 24, .scans = 64}, true},
+        {{.width = 40, .height = 24, .components = 3, .scans = 64}, true},
+        {{.width = 40, .height = 24, .scans = 65}, false},
+        {{.width = 12000, .height = 12000, .scans = 2000}, false},
+        {{.width = 4096, .height = 4096, .scans = 10000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shape.width) + " x " + std::to_string(c.shape.height) + ", " +
+                     std::to_string(c.shape.components) + " components, " + std::to_string(c.shape.scans) +
+                     " scans");
+        if (c.shows) {
+            ASSERT_EQ(Load(samples::make_empty_scans_jpeg(c.shape)), 1);
+            EXPECT_EQ(gPicture.width, c.shape.width);
+            ReleasePicture(&gPicture);
+        } else {
+            ExpectFailure(samples::make_empty_scans_jpeg(c.shape));
+            EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
+        }
     }
 }
 
