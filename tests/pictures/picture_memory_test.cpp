@@ -60,7 +60,7 @@ TEST_P(PictureMemoryTest, BigPicturesBecomeTheScreenBitmapWhenBlockAndBitmapFitT
         {"PHOTO.GIF", SparseGif(8000, 6000), true},
         // 275 MiB of the library's coefficients beside the block while it decodes.
         {"PHOTO.JPG", make_empty_scans_jpeg({.width = 8000, .height = 6000, .components = 3, .scans = 10}), true},
-        // 41 bytes: a block of 128 MiB, a full-size bitmap of 512 MiB on 24 bits.
+        // 34 bytes: a block of 128 MiB, a full-size bitmap of 512 MiB on 24 bits.
         {"SPARSE.GIF", SparseGif(11585, 11585), false},
         // Decoded at an eighth: 8188 x 8188, a block of 192 MiB on 24 bits.
         {"HEADER.JPG", make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .progressive = false}),
