@@ -110,14 +110,9 @@ int16_t DecodeGifImage(GifDecoder* decoder) {
                 break;
             }
             if (k == d.endCode) break;
-            // Right after a clear code only pixel values are defined. The code that would be
-            // defined next has no string yet: it is read as colour 0 and the decoding goes on.
-            // A code beyond it is damage.
-            if (k > d.nextFreeCode) {
-                result = kGifDamaged;
-                break;
-            }
-            if (k == d.nextFreeCode) k = 0;
+            // Right after a clear code only pixel values are defined: a code from the next
+            // free one up has no string yet, is read as colour 0, and the decoding goes on.
+            if (k >= d.nextFreeCode) k = 0;
             oldCode = uint16_t(k);
             firstPixel = uint8_t(k);
             d.stack[depth++] = uint8_t(k);
