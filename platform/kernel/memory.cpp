@@ -164,7 +164,12 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
         }
         std::memcpy(bytes_now.get(), block->bytes.get(), block->size);
         // Listed at its new address first, so running short here leaves the block as it was.
-        block_addresses()[bytes_now.get()] = block;
+        try {
+            block_addresses()[bytes_now.get()] = block;
+        } catch (const std::bad_alloc&) {
+            give_back_memory(bytes);
+            throw;
+        }
         block_addresses().erase(block->bytes.get());
         block->bytes = std::move(bytes_now);
         block->size = bytes;
