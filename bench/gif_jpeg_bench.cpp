@@ -4,11 +4,9 @@
 // show. giflib is a benchmark peer only and is linked nowhere else.
 #include <gif_lib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +23,7 @@
 #include "platform/kernel/paths.h"
 #include "platform_child.h"
 #include "registry.h"
+#include "show_child.h"
 #include "samples/gif_writer.h"
 #include "samples/jpeg_writer.h"
 #include "samples/quantize.h"
@@ -272,38 +271,6 @@ void WriteHugeJpeg(const std::string& path) {
     std::fclose(file);
 }
 
-// Peak resident memory, in MB, of glimview showing "Bmp" in `mode` on `display` (headless
-// or a real SDL window) at 1920 x 1080; -1 when the run did not go as planned.
-double ShowPeakMegabytes(const std::string& prefix, int mode, const std::string& display) {
-    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
-        << "[Glimmerframes]\r\nbCol=[0,0,0]\r\nVals=[" << mode << ",3,2,0]\r\nBmp=C:\\HUGE.JPG\r\n";
-    std::ofstream(prefix + "/script") << "8000 end\n";
-    const bool headless = display.rfind("headless", 0) == 0;
-    std::string glimview = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "glimview";
-    pid_t child = fork();
-    if (child == 0) {
-        setenv("GLIM_PREFIX", prefix.c_str(), 1);
-        setenv("GLIM_DISPLAY", display.c_str(), 1);
-        if (headless) setenv("GLIM_SCRIPT", (prefix + "/script").c_str(), 1);
-        execl(glimview.c_str(), glimview.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // A real window runs on the real clock: the show is ended after the load has long been done.
-    if (!headless) {
-        sleep(8);
-        kill(child, SIGTERM);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    // The script's end stops a headless show with 124; SIGTERM ends a real one with 143.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != (headless ? 124 : 143)) {
-        std::fprintf(stderr, "jpeg memory bench: glimview on %s ended with status %d\n", display.c_str(), status);
-        return -1;
-    }
-    return usage.ru_maxrss / 1024.0;
-}
-
 void BenchHugeJpegMemory() {
     ScratchDrive drive;
     std::filesystem::create_directories(drive.driveC + "WINDOWS");
@@ -312,8 +279,8 @@ void BenchHugeJpegMemory() {
     if (std::getenv("DISPLAY")) displays.insert(displays.end(), {"sdl:1920x1080x24", "sdl:1920x1080x8"});
     for (const std::string& display : displays) {
         // Mode 10 keeps the background and loads nothing: the empty show.
-        double empty = ShowPeakMegabytes(drive.prefix, 10, display);
-        double shown = ShowPeakMegabytes(drive.prefix, 3, display);
+        double empty = glim::bench::ShowPeakMegabytes(drive.prefix, "C:\\HUGE.JPG", 10, display, 8);
+        double shown = glim::bench::ShowPeakMegabytes(drive.prefix, "C:\\HUGE.JPG", 3, display, 8);
         std::printf("%-52s %9.1f MB   empty show %9.1f MB   more %6.1f MB   goal < 64 MB\n",
                     ("12000x9000 JPEG on " + display + ", peak").c_str(), shown, empty, shown - empty);
     }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Large but valid bitmaps only cost time here.
     if (int64_t(geometry.width) * geometry.height > (int64_t{1} << 20)) return 0;
     for (int depth : {24, 16, 8, 4, 1}) {
-        glim::display::Surface out;
+        glim::gdi::BitmapObject out;
         glim::gdi::convert_dib(parts, glim::gdi::display_dc(), depth, out);
     }
     return 0;

@@ -28,7 +28,17 @@ std::vector<std::vector<uint8_t>> FuzzSeeds() {
     extensions.minimumCodeSize = 2;
     extensions.beforeImage = {0x21, 0xF9, 4, 1, 0, 0, 1, 0, 0x21, 0xFE, 2, 'h', 'i', 0, 0x21, 0xFE, 0};
     extensions.data = samples::pack_lzw_codes({4, 0, 1, 6, 1, 7, 0, 5}, 2, 3);
+    // The code after a clear that is the next free one; and a picture whose data is only a
+    // clear and an end code.
+    samples::GifRecipe afterClear = extensions;
+    afterClear.beforeImage.clear();
+    afterClear.data = samples::pack_lzw_codes({4, 1, 2, 4, 6, 3, 6, 1, 1, 5}, 2);
+    samples::GifRecipe sparse = afterClear;
+    sparse.width = 1200, sparse.height = 900;
+    sparse.data = samples::pack_lzw_codes({4, 5}, 2);
     return {
+        samples::make_gif(afterClear),
+        samples::make_gif(sparse),
         Scene(7, 5, 4, false),
         Scene(9, 11, 16, true),
         Scene(40, 3, 256, false),

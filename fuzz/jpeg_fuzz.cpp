@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "picture_harness.h"
+#include "samples/jpeg_markers.h"
 #include "samples/jpeg_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,5 +29,8 @@ std::vector<std::vector<uint8_t>> FuzzSeeds() {
              JpegRecipe{.quality = 20, .orientation = 3},
          })
         seeds.push_back(samples::encode_jpeg(image, recipe));
+    // Frames of empty scans: as many as encoders write, and more than the reader takes.
+    seeds.push_back(samples::make_empty_scans_jpeg({.width = 24, .height = 17, .components = 3, .scans = 64}));
+    seeds.push_back(samples::make_empty_scans_jpeg({.width = 24, .height = 17, .scans = 200}));
     return seeds;
 }

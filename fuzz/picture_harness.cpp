@@ -60,7 +60,9 @@ void FuzzPictureFile(const uint8_t* data, size_t size, const char* name, int dep
     gPicture = Picture{};
     const std::string dosName = std::string("C:\\") + name;
     if (!LoadPicture(&gPicture, dosName.c_str(), 0)) {
-        Require(gPicture.block == 0 && ErrorState == kErrorPictureUnreadable);
+        // A picture too big for memory is told as 2, every other failure as 1.
+        const bool tooBig = gLoadFailure == LoadFailure::kTooBig;
+        Require(gPicture.block == 0 && ErrorState == (tooBig ? kErrorCreateFailed : kErrorPictureUnreadable));
         Require(glim::core::handles().live().empty());
         return;
     }
@@ -73,8 +75,8 @@ void FuzzPictureFile(const uint8_t* data, size_t size, const char* name, int dep
     if (header->biCompression == BI_RGB) Require(offset + rows <= blockSize);
     else Require(offset + header->biSizeImage <= blockSize);
 
-    // Larger pictures only cost time here (and beyond 2^27 pixels CreateDIBitmap refuses
-    // them, which the show reports as a failure to make the bitmap).
+    // Larger pictures only cost time here (and those whose bitmap does not fit in the memory
+    // budget CreateDIBitmap refuses, which the show reports as a failure to make the bitmap).
     if (uint64_t(gPicture.width) * uint64_t(gPicture.height) > kLargestChecked) {
         ReleasePicture(&gPicture);
         Require(glim::core::handles().live().empty());

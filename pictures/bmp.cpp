@@ -69,9 +69,15 @@ int16_t ConvertCoreHeader(uint8_t* block) {
 
 uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height, HWND window) {
     HFILE file = _lopen(name, OF_READ | OF_SHARE_DENY_WRITE);
-    if (file == HFILE_ERROR) return nullptr;
+    if (file == HFILE_ERROR) {
+        NoteLoadFailure(LoadFailure::kNotFound);
+        return nullptr;
+    }
     uint8_t fileHeader[14];
-    if (_lread(file, fileHeader, 14) != 14 || Read16(fileHeader) != 0x4D42) return Fail(file, nullptr);
+    if (_lread(file, fileHeader, 14) != 14 || Read16(fileHeader) != 0x4D42) {
+        NoteLoadFailure(LoadFailure::kNotAPicture);
+        return Fail(file, nullptr);
+    }
     uint8_t sizeField[4];
     if (_lread(file, sizeField, 4) != 4) return Fail(file, nullptr);
     uint32_t headerSize = Read32(sizeField);
@@ -90,7 +96,10 @@ uint8_t* ReadBmpFile(const char* name, int16_t* width, int16_t* height, HWND win
     }
     uint64_t blockSize = uint64_t(extra) + remaining;
     uint8_t* block = AllocLockedBlock(blockSize);
-    if (!block) return Fail(file, nullptr);
+    if (!block) {
+        NoteLoadFailure(LoadFailure::kTooBig);
+        return Fail(file, nullptr);
+    }
 
     uint64_t p = 4;
     remaining -= 4;

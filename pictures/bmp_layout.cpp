@@ -49,6 +49,11 @@ uint8_t* Reject(uint8_t* block) {
     return nullptr;
 }
 
+uint8_t* NoRoom(uint8_t* block) {
+    NoteLoadFailure(LoadFailure::kTooBig);
+    return Reject(block);
+}
+
 // 16- and 32-bit rows become 24-bit rows in a new block, bottom row first.
 uint8_t* ConvertToTrueColour(uint8_t* block, const BITMAPINFOHEADER& header, const uint8_t* pixels,
                              const Channel channels[3], bool topDown) {
@@ -57,7 +62,7 @@ uint8_t* ConvertToTrueColour(uint8_t* block, const BITMAPINFOHEADER& header, con
     uint64_t sourceStride = RowBytes(width, header.biBitCount);
     uint64_t stride = RowBytes(width, 24);
     uint8_t* out = AllocLockedBlock(40 + stride * height);
-    if (!out) return Reject(block);
+    if (!out) return NoRoom(block);
     BITMAPINFOHEADER converted = header;
     converted.biSize = 40;
     converted.biHeight = static_cast<LONG>(height);
@@ -155,7 +160,7 @@ uint8_t* NormaliseBmpBlock(uint8_t* block, uint64_t blockSize, uint64_t pixelOff
         if (pixelBytes > available + padding) return Reject(block);
         if (pixelBytes > available) {
             block = GrowLockedBlock(block, pixelOffset + pixelBytes);
-            if (!block) return nullptr;
+            if (!block) return NoRoom(nullptr);
             blockSize = pixelOffset + pixelBytes;
         }
         if (header.biSizeImage > available) header.biSizeImage = static_cast<DWORD>(pixelBytes);
@@ -178,7 +183,7 @@ uint8_t* NormaliseBmpBlock(uint8_t* block, uint64_t blockSize, uint64_t pixelOff
     if (headerSize < 40) {
         // The header grows: the table and rows move up, into a block of their own.
         out = AllocLockedBlock(40 + 4 * colours + pixelBytes);
-        if (!out) return Reject(block);
+        if (!out) return NoRoom(block);
         std::memcpy(out + 40, block + tableOffset, 4 * colours);
         std::memcpy(out + 40 + 4 * colours, block + pixelOffset, pixelBytes);
         FreeLockedBlock(block);

@@ -87,7 +87,10 @@ bool AllGifRowsPlaced(const GifDecoder* decoder) {
 
 uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND window) {
     FILE* file = DosOpenForReading(name);
-    if (!file) return nullptr;
+    if (!file) {
+        NoteLoadFailure(LoadFailure::kNotFound);
+        return nullptr;
+    }
     GifDecoder& d = gDecoder;
     d = GifDecoder{};
     d.file = file;
@@ -95,8 +98,10 @@ uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND win
 
     char signature[6];
     if (std::fread(signature, 1, 6, file) != 6 ||
-        (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0))
+        (std::memcmp(signature, "GIF87a", 6) != 0 && std::memcmp(signature, "GIF89a", 6) != 0)) {
+        NoteLoadFailure(LoadFailure::kNotAPicture);
         return Fail(file, nullptr);
+    }
     if (!Skip(file, 4)) return Fail(file, nullptr);  // logical screen size, not used
     int flags = getc(file);
     if (flags == EOF || !(flags & 0x80)) return Fail(file, nullptr);
@@ -125,7 +130,10 @@ uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND win
     d.stride = static_cast<uint16_t>((imageWidth + 3) & ~3);
     uint64_t blockSize = uint64_t(d.stride) * uint64_t(imageHeight) + kGifPixelOffset;
     d.block = AllocLockedBlock(blockSize);
-    if (!d.block) return Fail(file, nullptr);
+    if (!d.block) {
+        NoteLoadFailure(LoadFailure::kTooBig);
+        return Fail(file, nullptr);
+    }
     d.blockSize = static_cast<uint32_t>(blockSize);
 
     int imageFlags = getc(file);
@@ -140,7 +148,11 @@ uint8_t* ReadGifFile(const char* name, int16_t* width, int16_t* height, HWND win
         entry[1] = d.colours[i][1];
         entry[2] = d.colours[i][0];
     }
-    if (DecodeGifImage(&d) < 0) return Fail(file, d.block);
+    int16_t decoded = DecodeGifImage(&d);
+    if (decoded < 0) {
+        if (decoded == kGifNoRowBuffer) NoteLoadFailure(LoadFailure::kTooBig);
+        return Fail(file, d.block);
+    }
     getc(file);  // the block terminator; not examined
     std::fclose(file);
     return d.block;

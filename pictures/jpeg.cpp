@@ -1,12 +1,15 @@
 // JPEG loading: the Independent JPEG Group's library (libjpeg's API, as libjpeg-turbo
 // provides it) does all of the decoding; see its libjpeg.txt for the calls used here.
 // The library leaves through a non-local jump on a fatal error, and the progress hook
-// leaves the same way on user input. Both land in RunGuarded, the one function that sets
-// the escape point; the code the jump crosses is plain C without destructors.
+// leaves the same way on user input or on a file with more scans than any encoder writes.
+// All of them land in RunGuarded, the one function that sets the escape point; the code the
+// jump crosses is plain C without destructors.
 #include "pictures/jpeg.h"
 
 #include <csetjmp>
 #include <cstring>
+
+#include <jerror.h>
 
 #include "pictures/exif.h"
 #include "pictures/jpeg_rows.h"
@@ -16,10 +19,11 @@
 
 namespace {
 
-// The library's own memory manager has no backing store: a working set above this fails
-// the load through the error exit instead of exhausting the machine.
-constexpr long kLibraryMemoryLimit = 512L * 1024 * 1024;
 constexpr uint32_t kTableBytes = 1024;
+// Encoders write up to about ten scans (libjpeg's own progression for colour), a few dozen
+// at most for many components. Every scan of a progressive file is a pass over all of its
+// blocks, so a file of thousands of empty scans would keep the decoder busy for minutes.
+constexpr int kMostScans = 64;
 
 struct JpegLoad {
     jpeg_decompress_struct record;
@@ -37,9 +41,28 @@ struct JpegLoad {
 
 void SayNothing(j_common_ptr) {}
 
-void PollWhileStarting(j_common_ptr common) {
+// Back to the escape point in RunGuarded, leaving the load undecoded.
+[[noreturn]] void Escape(JpegLoad* load) { std::longjmp(load->escape, 1); }
+
+// Called by the library between chunks of work, and before each chunk of its input.
+void WatchProgress(j_common_ptr common) {
     auto* load = static_cast<JpegLoad*>(common->client_data);
-    if (load->starting && PollUserInput(load->window)) std::longjmp(load->escape, 1);
+    if (load->record.input_scan_number > kMostScans) {
+        NoteLoadFailure(LoadFailure::kDamaged);
+        Escape(load);
+    }
+    if (load->starting && PollUserInput(load->window)) Escape(load);
+}
+
+LoadFailure FailureOf(int libraryMessage) {
+    switch (libraryMessage) {
+    case JERR_NO_SOI:
+    case JERR_INPUT_EMPTY: return LoadFailure::kNotAPicture;
+    // The library has no backing store: a working set beyond what it was lent ends here.
+    case JERR_OUT_OF_MEMORY:
+    case JERR_NO_BACKING_STORE: return LoadFailure::kTooBig;
+    default: return LoadFailure::kDamaged;
+    }
 }
 
 JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool indexed) {
@@ -76,14 +99,16 @@ void Decode(JpegLoad* load) {
     jpeg_decompress_struct& record = load->record;
     jpeg_create_decompress(&record);
     record.progress = &load->progress;
-    record.mem->max_memory_to_use = kLibraryMemoryLimit;
     jpeg_stdio_src(&record, load->file);
     jpeg_save_markers(&record, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&record, TRUE);
 
     // Only the colour spaces whose samples have a meaning here.
     J_COLOR_SPACE space = record.out_color_space;
-    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) return;
+    if (space != JCS_GRAYSCALE && space != JCS_RGB && space != JCS_CMYK) {
+        NoteLoadFailure(LoadFailure::kNotAPicture);
+        return;
+    }
     JpegRowLayout layout;
     layout.orientation = OrientationOf(record);
     bool sideways = SwapsSides(layout.orientation);
@@ -97,7 +122,10 @@ void Decode(JpegLoad* load) {
     const bool indexed = quantized || space == JCS_GRAYSCALE;
     record.quantize_colors = quantized ? TRUE : FALSE;
     jpeg_calc_output_dimensions(&record);
-    if (record.output_width > 32767 || record.output_height > 32767) return;
+    if (record.output_width > 32767 || record.output_height > 32767) {
+        NoteLoadFailure(LoadFailure::kTooBig);
+        return;
+    }
     layout.decodedWidth = int16_t(record.output_width);
     layout.decodedHeight = int16_t(record.output_height);
     layout.samples = SamplesOf(record, indexed);
@@ -107,11 +135,18 @@ void Decode(JpegLoad* load) {
     const uint32_t headerBytes = 40 + (indexed ? kTableBytes : 0);
     layout.stride = (uint32_t(load->width) * (indexed ? 1 : 3) + 3) & ~3u;
     load->block = AllocLockedBlock(uint64_t(layout.stride) * uint32_t(load->height) + headerBytes);
-    if (!load->block) return;
+    if (!load->block) {
+        NoteLoadFailure(LoadFailure::kTooBig);
+        return;
+    }
     std::memset(load->block, 0, headerBytes);
     load->block[14] = uint8_t(indexed ? 8 : 24);
     layout.pixels = load->block + headerBytes;
 
+    // The library allocates its whole-image buffers (a progressive file's coefficients, the
+    // quantizer's first pass) on its own when decompression starts: it is lent what the
+    // memory budget has left beside the block.
+    record.mem->max_memory_to_use = long(GlobalCompact(0));
     load->starting = true;
     jpeg_start_decompress(&record);
     load->starting = false;
@@ -139,7 +174,8 @@ void RunGuarded(JpegLoad* load) {
 }  // namespace
 
 void JpegErrorExit(j_common_ptr record) {
-    std::longjmp(static_cast<JpegLoad*>(record->client_data)->escape, 1);
+    NoteLoadFailure(FailureOf(record->err->msg_code));
+    Escape(static_cast<JpegLoad*>(record->client_data));
 }
 
 int16_t ChooseJpegScale(int32_t width, int32_t height) {
@@ -168,11 +204,14 @@ uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND wi
     std::memset(&load, 0, sizeof load);
     load.window = window;
     load.file = DosOpenForReading(name);
-    if (!load.file) return nullptr;
+    if (!load.file) {
+        NoteLoadFailure(LoadFailure::kNotFound);
+        return nullptr;
+    }
     load.record.err = jpeg_std_error(&load.errors);
     load.errors.error_exit = JpegErrorExit;
     load.errors.output_message = SayNothing;
-    load.progress.progress_monitor = PollWhileStarting;
+    load.progress.progress_monitor = WatchProgress;
     load.record.client_data = &load;
 
     RunGuarded(&load);

@@ -110,11 +110,9 @@ int16_t DecodeGifImage(GifDecoder* decoder) {
                 break;
             }
             if (k == d.endCode) break;
-            // Right after a clear code only a pixel value is defined.
-            if (k >= d.nextFreeCode) {
-                result = kGifDamaged;
-                break;
-            }
+            // Right after a clear code only pixel values are defined: a code from the next
+            // free one up has no string yet, is read as colour 0, and the decoding goes on.
+            if (k >= d.nextFreeCode) k = 0;
             oldCode = uint16_t(k);
             firstPixel = uint8_t(k);
             d.stack[depth++] = uint8_t(k);

@@ -9,6 +9,9 @@
 #include "setup/messages.h"
 
 Picture gPicture;
+LoadFailure gLoadFailure = LoadFailure::kNone;
+
+void NoteLoadFailure(LoadFailure why) { gLoadFailure = why; }
 
 uint8_t* AllocLockedBlock(uint64_t bytes) {
     if (bytes == 0 || bytes > 0xFFFFFFFFull) return nullptr;
@@ -54,17 +57,22 @@ uint8_t* PixelBits(uint8_t* header) {
 int16_t LoadPicture(Picture* picture, const char* name, HWND window) {
     uint8_t* block = nullptr;
     int16_t width = 0, height = 0;
+    gLoadFailure = LoadFailure::kNone;
     switch (PictureTypeOfName(name)) {
     case 1: block = ReadBmpFile(name, &width, &height, window); break;
     case 2: block = ReadJpegFile(name, &width, &height, window); break;
     case 3: block = ReadGifFile(name, &width, &height, window); break;
-    default: break;
+    default: gLoadFailure = LoadFailure::kNotAPicture; break;
     }
 
     if (!block) {
         picture->block = 0;
         uint16_t during = ErrorState;  // 10 from PollUserInput stays
         SetFileError(name);
+        if (during == kErrorInputDuringLoad) gLoadFailure = LoadFailure::kStopped;
+        if (gLoadFailure == LoadFailure::kNone) gLoadFailure = LoadFailure::kDamaged;
+        // What cannot have the memory it needs is told as a bitmap that cannot be made.
+        if (gLoadFailure == LoadFailure::kTooBig) ErrorState = kErrorCreateFailed;
         if (during != kErrorNone) ErrorState = during;
         return 0;
     }

@@ -14,6 +14,21 @@ struct Picture {
 
 extern Picture gPicture;
 
+// Why the latest LoadPicture failed, beside the ErrorState it left: 2 for a picture that does
+// not fit in memory, 10 for input, 1 for every other cause, which only tools tell apart.
+enum class LoadFailure : uint8_t {
+    kNone,
+    kNotFound,     // the file cannot be opened
+    kNotAPicture,  // no reader for the name, or the file does not start as its kind does
+    kDamaged,      // the data breaks the format's rules or ends early
+    kTooBig,       // the picture does not fit in the memory pictures may take
+    kStopped,      // user input ended the load
+};
+extern LoadFailure gLoadFailure;
+// Notes why the load under way fails, for a reader's way out; a later note replaces it.
+void NoteLoadFailure(LoadFailure why);
+
+// 1 on success; 0 with ErrorState and gLoadFailure set and the name recorded.
 int16_t LoadPicture(Picture* picture, const char* name, HWND window);
 // Returns the locked block, or nullptr; the block's handle follows from GlobalHandle. Input
 // for `window` during a long read ends it (PollUserInput).

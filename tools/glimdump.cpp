@@ -25,6 +25,19 @@ int Usage() {
     return 2;
 }
 
+// What went wrong, from the cause the loader left beside ErrorState.
+const char* FailureText(LoadFailure failure) {
+    switch (failure) {
+    case LoadFailure::kNotFound: return "no such file, or it cannot be read";
+    case LoadFailure::kNotAPicture: return "not a BMP, GIF or JPEG picture that glimdump knows";
+    case LoadFailure::kDamaged: return "the picture is damaged";
+    case LoadFailure::kTooBig: return "the picture is too big for memory";
+    case LoadFailure::kStopped: return "the load was stopped by input";
+    case LoadFailure::kNone: break;
+    }
+    return "the picture cannot be loaded";
+}
+
 bool WriteBmp(const char* path, const uint8_t* block, uint32_t size, uint32_t bitsOffset) {
     uint8_t header[14] = {'B', 'M'};
     uint32_t fileSize = size + 14, offBits = bitsOffset + 14;
@@ -88,10 +101,12 @@ int main(int argc, char** argv) {
         std::printf("error: cannot enter the directory of %s\n", input.c_str());
     } else if (!LoadPicture(&gPicture, name.c_str(), 0)) {
         std::printf("error %u: %s\n", unsigned(ErrorState), gErrorFileName);
+        std::fprintf(stderr, "glimdump: %s: %s\n", input.c_str(), FailureText(gLoadFailure));
     } else {
         auto* info = reinterpret_cast<BITMAPINFOHEADER*>(gPicture.header);
         if (reduce && info->biBitCount == 24 && !ReduceTo256Colors()) {
             std::printf("error %u: colour reduction failed\n", unsigned(kErrorCreateFailed));
+            std::fprintf(stderr, "glimdump: %s: too big for memory to reduce to 256 colours\n", input.c_str());
         } else {
             info = reinterpret_cast<BITMAPINFOHEADER*>(gPicture.header);
             if (!WriteBmp(output, gPicture.header, GlobalSize(gPicture.block), uint32_t(gPicture.bits - gPicture.header))) {

@@ -26,7 +26,7 @@ HBITMAP make_bitmap(int width, int height, int depth, const char* call) {
     }
     auto bitmap = std::make_unique<BitmapObject>();
     // Memory running short is no fault of the caller's: the call fails quietly.
-    if (!allocate_surface(bitmap->surface, width, height, depth)) return 0;
+    if (!allocate_surface(*bitmap, width, height, depth)) return 0;
     return add_bitmap(std::move(bitmap));
 }
 
@@ -40,7 +40,7 @@ DcObject& display_dc() {
 
 HBITMAP bitmap_from_dib(const DibParts& parts, DcObject& dc, int depth, const char* call) {
     auto bitmap = std::make_unique<BitmapObject>();
-    switch (convert_dib(parts, dc, depth, bitmap->surface)) {
+    switch (convert_dib(parts, dc, depth, *bitmap)) {
     case DibConversion::converted: return add_bitmap(std::move(bitmap));
     case DibConversion::out_of_memory: return 0;
     case DibConversion::unsupported: break;
@@ -111,8 +111,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
         if (!object) return 0;
         DibGeometry geometry;
         if (!header || !dib_geometry(reinterpret_cast<const uint8_t*>(header), geometry)) {
-            // Too large a picture fails as memory running short does, with nothing to report.
-            if (!geometry.too_large) table().report("CreateDIBitmap: bad header");
+            table().report("CreateDIBitmap: bad header");
             return 0;
         }
         int depth = dc_depth(*object);

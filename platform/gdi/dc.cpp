@@ -247,7 +247,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     }
     if (kind == Kind::Palette && system_palette_state().foreground == object) system_palette_state().foreground = 0;
     std::unique_ptr<glim::core::Object> removed = table().remove(object, kind, "DeleteObject");
-    if (kind == Kind::Bitmap && removed) keep_pixels(std::move(static_cast<BitmapObject&>(*removed).surface.pixels));
+    if (kind == Kind::Bitmap && removed) keep_pixels(static_cast<BitmapObject&>(*removed));
     return TRUE;
 }
 

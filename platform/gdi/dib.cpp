@@ -20,9 +20,6 @@ namespace {
 uint32_t read32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 uint16_t read16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); return v; }
 
-constexpr uint64_t kMaxPixelBytes = uint64_t{1} << 30;  // of the rows as stored
-constexpr uint64_t kMaxPixels = uint64_t{1} << 27;      // of the bitmap made from them
-
 // Device pixels written at the surface's pixel size.
 template <class Pixel>
 void store_indexed(uint8_t* dest_row, const uint8_t* indices, int width, const uint32_t* lut) {
@@ -176,12 +173,7 @@ bool dib_geometry(const uint8_t* header_bytes, DibGeometry& g) {
     if (g.compression != BI_RGB && g.top_down) return false;
     g.width = static_cast<int>(width);
     g.height = static_cast<int>(height);
-    uint64_t stride = (uint64_t(g.width) * g.bit_count + 31) / 32 * 4;
-    if (stride * uint64_t(g.height) > kMaxPixelBytes || uint64_t(g.width) * uint64_t(g.height) > kMaxPixels) {
-        g.too_large = true;
-        return false;
-    }
-    g.stride = static_cast<size_t>(stride);
+    g.stride = (size_t(g.width) * g.bit_count + 31) / 32 * 4;
     return true;
 }
 
@@ -213,7 +205,8 @@ bool parse_packed_dib(const uint8_t* data, size_t size, DibParts& parts) {
     return true;
 }
 
-DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out) {
+DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, BitmapObject& bitmap) {
+    display::Surface& out = bitmap.surface;
     DibGeometry g;
     if (!parts.bits || !dib_geometry(parts.header_bytes, g)) return DibConversion::unsupported;
     if (g.compression == BI_RGB) {
@@ -223,7 +216,7 @@ DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, displa
         return DibConversion::unsupported;  // a compressed stream needs a known length
     }
     // Every pixel is written below, so a reused buffer need not be cleared first.
-    if (!allocate_surface(out, g.width, g.height, depth, false)) return DibConversion::out_of_memory;
+    if (!allocate_surface(bitmap, g.width, g.height, depth, false)) return DibConversion::out_of_memory;
 
     // Device pixels of the colour table; indices past a short table are black.
     uint32_t lut[256];

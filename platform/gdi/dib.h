@@ -28,7 +28,6 @@ struct DibGeometry {
     int bit_count = 0;
     uint32_t compression = BI_RGB;
     size_t stride = 0;
-    bool too_large = false;  // a sound header whose size passes what bitmaps may hold here
 };
 
 // Checks the header fields; false on anything out of range or unsupported.
@@ -39,7 +38,7 @@ int dib_colour_count(const uint8_t* header_bytes, const DibGeometry& geometry);
 // part lies inside it.
 bool parse_packed_dib(const uint8_t* data, size_t size, DibParts& parts);
 enum class DibConversion { converted, unsupported, out_of_memory };
-// Converts into `out`, allocated at `depth`, mapping colours as the DC does.
-DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, display::Surface& out);
+// Converts into the bitmap's surface, allocated at `depth`, mapping colours as the DC does.
+DibConversion convert_dib(const DibParts& parts, DcObject& dc, int depth, BitmapObject& bitmap);
 
 }  // namespace glim::gdi

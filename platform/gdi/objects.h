@@ -24,6 +24,8 @@ struct GdiObject : core::Object {
 
 struct BitmapObject : GdiObject {
     display::Surface surface;
+    uint64_t budgeted = 0;  // bytes of the surface's pixels taken from the memory budget
+    ~BitmapObject() override;
     HDC selected_in = 0;  // a bitmap lives in at most one memory DC
     bool shared = false;  // the 1x1 default bitmap every memory DC starts with
     uint64_t version = next_content_version();  // renewed whenever the pixels may change

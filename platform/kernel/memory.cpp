@@ -2,7 +2,8 @@
 // never move while the block exists, except through GlobalReAlloc, so every address a lock
 // handed out stays valid until the block is reallocated or freed. Blocks that are not
 // zero-initialised are filled with a pattern, so a reader that forgets to initialise one
-// sees garbage here as it would on Windows.
+// sees garbage here as it would on Windows. Global blocks count against the memory budget
+// (memory_budget.h) for as long as their bytes exist; local ones live in the 64 KiB heap.
 #include <cstring>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "api.h"
 #include "core/handles.h"
 #include "core/memory_short.h"
+#include "memory_budget.h"
 
 namespace glim::kernel {
 
@@ -19,8 +21,6 @@ namespace {
 using core::handles;
 using core::Kind;
 
-// A generous ceiling: a request above it fails cleanly instead of exhausting the host.
-constexpr DWORD kMaxGlobalBytes = 512u * 1024u * 1024u;
 // The local heap of a 16-bit program is one 64 KiB segment.
 constexpr DWORD kMaxLocalBytes = 0x10000;
 constexpr unsigned char kFillPattern = 0xCD;
@@ -41,12 +41,17 @@ struct MemoryBlock : core::Object {
     DWORD capacity = 0;
     int locks = 0;
     uint16_t handle = 0;  // set for global blocks, which GlobalHandle can find
+    uint64_t budgeted = 0;  // bytes taken from the memory budget for it
 
     // A block may also go when the table drops everything (tests), so it unlists itself.
     ~MemoryBlock() override {
         if (handle) block_addresses().erase(bytes.get());
+        give_back_memory(budgeted);
     }
 };
+
+// Bytes of a global block as the budget counts them: at least one, as allocated.
+uint64_t budgeted_size(DWORD size) { return size ? size : 1; }
 
 std::unique_ptr<unsigned char[]> allocate_bytes(DWORD size, bool zero) {
     // Room for at least one byte, so a zero-sized block still has an address of its own.
@@ -58,9 +63,13 @@ std::unique_ptr<unsigned char[]> allocate_bytes(DWORD size, bool zero) {
     return bytes;
 }
 
-uint16_t allocate_block(Kind kind, UINT flags, DWORD size, DWORD limit, const char* label) {
-    if (size > limit) return 0;
+uint16_t allocate_block(Kind kind, UINT flags, DWORD size, const char* label) {
+    if (kind == Kind::LocalBlock && size > kMaxLocalBytes) return 0;
     auto block = std::make_unique<MemoryBlock>();
+    if (kind == Kind::GlobalBlock) {
+        if (!take_memory(budgeted_size(size))) return 0;
+        block->budgeted = budgeted_size(size);
+    }
     block->bytes = allocate_bytes(size, (flags & GMEM_ZEROINIT) != 0);
     if (!block->bytes) return 0;
     block->size = size;
@@ -107,7 +116,7 @@ using glim::core::Kind;
 
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes) {
     return glim::core::failing_when_memory_is_short<HGLOBAL>(0, [&]() -> HGLOBAL {
-        return allocate_block(Kind::GlobalBlock, flags, bytes, kMaxGlobalBytes, "GlobalAlloc");
+        return allocate_block(Kind::GlobalBlock, flags, bytes, "GlobalAlloc");
     });
 }
 
@@ -137,7 +146,7 @@ DWORD GlobalSize(HGLOBAL block) {
 HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
     return glim::core::failing_when_memory_is_short<HGLOBAL>(0, [&]() -> HGLOBAL {
         auto* block = handles().get<MemoryBlock>(handle, Kind::GlobalBlock, "GlobalReAlloc");
-        if (!block || bytes > kMaxGlobalBytes) return 0;
+        if (!block) return 0;
         const bool zero = (flags & GMEM_ZEROINIT) != 0;
         if (bytes <= block->capacity) {
             if (zero && bytes > block->size) std::memset(block->bytes.get() + block->size, 0, bytes - block->size);
@@ -146,22 +155,39 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
         }
         // Growing moves the bytes; a locked block may only move when the caller allows it.
         if (block->locks > 0 && !(flags & GMEM_MOVEABLE)) return 0;
+        // The old bytes and the new ones live side by side for the copy.
+        if (!take_memory(bytes)) return 0;
         auto bytes_now = allocate_bytes(bytes, zero);
-        if (!bytes_now) return 0;
+        if (!bytes_now) {
+            give_back_memory(bytes);
+            return 0;
+        }
         std::memcpy(bytes_now.get(), block->bytes.get(), block->size);
         // Listed at its new address first, so running short here leaves the block as it was.
-        block_addresses()[bytes_now.get()] = block;
+        try {
+            block_addresses()[bytes_now.get()] = block;
+        } catch (const std::bad_alloc&) {
+            give_back_memory(bytes);
+            throw;
+        }
         block_addresses().erase(block->bytes.get());
         block->bytes = std::move(bytes_now);
         block->size = bytes;
         block->capacity = bytes;
+        give_back_memory(block->budgeted);
+        block->budgeted = bytes;
         return handle;
     });
 }
 
+DWORD GlobalCompact(DWORD) {
+    uint64_t left = memory_left();
+    return left > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(left);
+}
+
 HLOCAL LocalAlloc(UINT flags, UINT bytes) {
     return glim::core::failing_when_memory_is_short<HLOCAL>(0, [&]() -> HLOCAL {
-        return allocate_block(Kind::LocalBlock, flags, bytes, kMaxLocalBytes, "LocalAlloc");
+        return allocate_block(Kind::LocalBlock, flags, bytes, "LocalAlloc");
     });
 }
 

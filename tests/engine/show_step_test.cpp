@@ -1,7 +1,10 @@
 // The frame of a step: preparation, messages at the end of a step, and what the engine
 // throws away or keeps.
 #include <cstring>
+#include <fstream>
 
+#include "samples/gif_writer.h"
+#include "samples/jpeg_markers.h"
 #include "tests/engine/show_fixture.h"
 
 namespace engine_test {
@@ -123,6 +126,44 @@ TEST_F(ShowTest, HandWrittenPathsWithoutDirectoryOrExtensionAreSafe) {
         } else {
             EXPECT_TRUE(gLog.messageTexts.empty());
             EXPECT_EQ(Pixel(320, 240), 0x808000u);
+        }
+    }
+}
+
+// Hostile files end the show with their message: a JPEG of thousands of empty scans as a file
+// that cannot be read, a GIF of 34 bytes whose full-size bitmap would take 512 MiB on 24 bits
+// as a bitmap that cannot be made; on 8 bits that bitmap fits and the picture shows.
+TEST_F(ShowTest, HostilePicturesEndTheShowWithTheirMessage) {
+    samples::GifRecipe sparse;
+    sparse.width = sparse.height = 11585;
+    sparse.palette = {{0, 0, 0}, {255, 255, 255}};
+    sparse.minimumCodeSize = 2;
+    sparse.data = samples::pack_lzw_codes({4, 5}, 2);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        int depth;
+        std::string message;  // empty: the picture shows
+    } cases[] = {
+        {"SCANS.JPG", samples::make_empty_scans_jpeg({.width = 12000, .height = 12000, .scans = 2000}), 24,
+         CantRead("SCANS.JPG")},
+        {"SPARSE.GIF", samples::make_gif(sparse), 24, "\n\n       Can't Create Process!"},
+        {"SPARSE.GIF", samples::make_gif(sparse), 8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.depth) + " bits");
+        Stop();
+        Start(640, 480, c.depth);
+        std::filesystem::create_directories(OnC("PICS"));
+        std::ofstream(OnC(std::string("PICS/") + c.name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.file.data()), std::streamsize(c.file.size()));
+        Settings(3, 3, 0, (std::string("C:\\PICS\\") + c.name).c_str());
+        Steps(2);
+        if (c.message.empty()) {
+            EXPECT_TRUE(gLog.messageTexts.empty());
+        } else {
+            ASSERT_EQ(gLog.messageTexts.size(), 1u);
+            EXPECT_EQ(gLog.messageTexts[0], c.message);
         }
     }
 }

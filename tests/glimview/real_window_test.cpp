@@ -136,10 +136,11 @@ void WriteHollowBmp(const std::string& path, uint32_t width, uint32_t height, ui
     std::filesystem::resize_file(path, uint64_t(offset) + rows);
 }
 
-// A small picture whose rows stand 400 MB into the file (bfOffBits): the reader goes through
-// the whole file, and the key must end the show during the read.
+// A small picture whose rows stand 300 MB into the file (bfOffBits), about as far as the
+// memory for pictures lets a whole file be read: the reader goes through all of it, and the
+// key must end the show during the read.
 TEST_F(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
-    WriteHollowBmp(ShowInModeThree("GAP.BMP"), 64, 64, 400u << 20);
+    WriteHollowBmp(ShowInModeThree("GAP.BMP"), 64, 64, 300u << 20);
     ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl");
 }
 

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "kernel_fixture.h"
+#include "platform/kernel/memory_budget.h"
 #include "platform/kernel/proc_instances.h"
 
 using MemoryTest = KernelTest;
@@ -47,7 +48,7 @@ TEST_F(MemoryTest, MisuseIsReportedAndFails) {
 
 TEST_F(MemoryTest, OversizedRequestsFailCleanly) {
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 0xFFFFFFFFu), 0);
-    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, 513u * 1024 * 1024), 0);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, DWORD(glim::kernel::kMemoryBudget) + 1), 0);
     EXPECT_EQ(LocalAlloc(LMEM_FIXED, 0x10001), 0);
     EXPECT_TRUE(glim::core::handles().live().empty());
 }

@@ -57,8 +57,19 @@ TEST_F(JpegComparisonTest, CjpegFilesDecodeAsDjpegDecodesThem) {
         {"ARITH.JPG", samples::paint_lake(900, 700), {"-arithmetic", "-quality", "60"}, 3},
         {"FULL.JPG", samples::paint_sunset(1300, 300), {"-sample", "1x1", "-restart", "1"}, 3},
         {"ODD.JPG", samples::paint_tulips(1, 97), {"-quality", "30"}, 1},
+        // 29 scans: successive approximation of the DC, eight bands of each component's AC.
+        {"SCANS.JPG", samples::paint_lake(640, 480), {"-scans", prefix_ + "/drive_c/pics/scans.txt"}, 3},
     };
     const std::string dir = prefix_ + "/drive_c/pics/";
+    {
+        std::ofstream script(dir + "scans.txt");
+        script << "0,1,2: 0-0, 0, 1;\n0,1,2: 0-0, 1, 0;\n";
+        for (int component = 0; component < 3; ++component) {
+            for (const char* band : {"1-2", "3-5", "6-9", "10-14", "15-20", "21-27", "28-35", "36-63"})
+                script << component << ": " << band << ", 0, 1;\n";
+            script << component << ": 1-63, 1, 0;\n";
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSettings.mode = c.mode;

@@ -3,6 +3,7 @@
 #include "jpeg_fixture.h"
 #include "pictures/exif.h"
 #include "pictures/jpeg.h"
+#include "samples/jpeg_markers.h"
 
 namespace {
 
@@ -203,6 +204,36 @@ TEST_F(JpegTest, ProgressiveAndArithmeticFilesDecode) {
     }
 }
 
+// Every scan of a progressive file is a pass over its blocks: a file of thousands of (empty)
+// scans is refused as damaged once it passes what encoders write, before those passes keep
+// the decoder busy; up to that many it shows, in grey and in colour.
+TEST_F(JpegTest, ProgressiveFilesOfUpToSixtyFourScansShowAndMoreAreRefused) {
+    using samples::EmptyScansJpeg;
+    struct Case {
+        EmptyScansJpeg shape;
+        bool shows;
+    } cases[] = {
+        {{.width = 40, .height = 24, .scans = 64}, true},
+        {{.width = 40, .height = 24, .components = 3, .scans = 64}, true},
+        {{.width = 40, .height = 24, .scans = 65}, false},
+        {{.width = 12000, .height = 12000, .scans = 2000}, false},
+        {{.width = 4096, .height = 4096, .scans = 10000}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.shape.width) + " x " + std::to_string(c.shape.height) + ", " +
+                     std::to_string(c.shape.components) + " components, " + std::to_string(c.shape.scans) +
+                     " scans");
+        if (c.shows) {
+            ASSERT_EQ(Load(samples::make_empty_scans_jpeg(c.shape)), 1);
+            EXPECT_EQ(gPicture.width, c.shape.width);
+            ReleasePicture(&gPicture);
+        } else {
+            ExpectFailure(samples::make_empty_scans_jpeg(c.shape));
+            EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
+        }
+    }
+}
+
 // Offset of the frame header's height field.
 size_t FrameSizeAt(const Bytes& file) {
     for (size_t i = 2; i + 8 < file.size(); ++i)
@@ -212,11 +243,6 @@ size_t FrameSizeAt(const Bytes& file) {
 
 TEST_F(JpegTest, BadFilesFailAndDamageTheLibraryPassesOverShowsWhatItDecoded) {
     Bytes file = encode_jpeg(BlockPicture(4, 4), {});
-    Bytes progressive = encode_jpeg(BlockPicture(4, 4), {.progressive = true});
-    size_t frame = FrameSizeAt(progressive);
-    ASSERT_GT(frame, 0u);
-    Bytes huge = progressive;
-    huge[frame] = huge[frame + 2] = 0xFD, huge[frame + 1] = huge[frame + 3] = 0xE8;  // 65000 x 65000
     Bytes twelveBit = file;
     twelveBit[FrameSizeAt(file) - 1] = 12;
     Bytes bmp = MakeBmp({});
@@ -229,7 +255,6 @@ TEST_F(JpegTest, BadFilesFailAndDamageTheLibraryPassesOverShowsWhatItDecoded) {
         {"a BMP named .jpg", bmp},
         {"only the start marker", {0xFF, 0xD8}},
         {"12-bit samples", twelveBit},
-        {"working set beyond the library's memory", huge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

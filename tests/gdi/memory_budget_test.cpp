@@ -1,0 +1,58 @@
+// Global blocks and device bitmaps draw on one budget of memory: what one holds the other
+// cannot have, the pixels of deleted bitmaps kept for reuse are let go before a request
+// fails, and GlobalCompact tells what is left.
+#include "gdi_fixture.h"
+#include "kernel/memory_budget.h"
+
+namespace {
+
+constexpr DWORD kMiB = 1u << 20;
+
+class MemoryBudgetTest : public GdiTest {};
+
+TEST_F(MemoryBudgetTest, BlocksAndBitmapsShareTheBudgetAndKeptPixelsGiveWay) {
+    const DWORD left = GlobalCompact(0);
+    ASSERT_GT(left, 64 * kMiB);
+    HDC screen = GetDC(0);  // 24 bits: four bytes a pixel
+
+    // A block that leaves 10 MiB: a 16 MiB bitmap no longer fits, and fails quietly.
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, left - 10 * kMiB);
+    ASSERT_NE(block, 0);
+    EXPECT_EQ(GlobalCompact(0), 10 * kMiB);
+    EXPECT_EQ(CreateCompatibleBitmap(screen, 2048, 2048), 0);
+    EXPECT_EQ(problems(), 0u);
+    // Growing the block past the budget fails and leaves it as it was.
+    EXPECT_EQ(GlobalReAlloc(block, left + 1, GMEM_MOVEABLE), 0);
+    EXPECT_EQ(GlobalSize(block), left - 10 * kMiB);
+    EXPECT_EQ(GlobalFree(block), 0);
+
+    // Now the bitmap fits, and while it lives the whole of the budget cannot be had.
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 2048, 2048);
+    ASSERT_NE(bitmap, 0);
+    EXPECT_EQ(GlobalCompact(0), left - 16 * kMiB);
+    EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, left), 0);
+    // Deleted, its pixels are kept for the next bitmap of that size, yet give way to a block.
+    DeleteObject(bitmap);
+    block = GlobalAlloc(GMEM_MOVEABLE, left);
+    EXPECT_NE(block, 0);
+    EXPECT_EQ(GlobalFree(block), 0);
+    ReleaseDC(0, screen);
+    EXPECT_EQ(GlobalCompact(0), left);
+}
+
+TEST_F(MemoryBudgetTest, APictureBitmapTooBigForTheBudgetIsRefusedWithoutAReport) {
+    HDC screen = GetDC(0);
+    // 11585 x 11585 at one byte a pixel: its rows fit in the budget, its 512 MiB of device
+    // pixels do not.
+    std::vector<uint8_t> dib = packed_dib(11585, 1, 8, BI_RGB, {0x000000}, {});
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biHeight = 11585;
+    std::vector<uint8_t> rows(size_t(11588) * 11585);
+    HBITMAP bitmap = CreateDIBitmap(screen, header, CBM_INIT, rows.data(),
+                                    reinterpret_cast<const BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+    EXPECT_EQ(bitmap, 0);
+    EXPECT_EQ(problems(), 0u);
+    ReleaseDC(0, screen);
+}
+
+}  // namespace
