@@ -10,7 +10,7 @@ namespace {
 
 HBRUSH gAboutBrush = 0;
 
-// 59 and 62 hundredths of the screen, taken exactly: in single precision 800 × 0.59 comes
+// 59 and 62 hundredths of the screen, taken exactly: in single precision 800 x 0.59 comes
 // to 471.99997 and the box would stand one pixel left of 472.
 int16_t HundredthsOf(int16_t length, int32_t hundredths) {
     return static_cast<int16_t>(int32_t(length) * hundredths / 100);
