@@ -10,9 +10,15 @@ namespace {
 
 HBRUSH gAboutBrush = 0;
 
+// 59 and 62 hundredths of the screen, taken exactly: in single precision 800 x 0.59 comes
+// to 471.99997 and the box would stand one pixel left of 472.
+int16_t HundredthsOf(int16_t length, int32_t hundredths) {
+    return static_cast<int16_t>(int32_t(length) * hundredths / 100);
+}
+
 BOOL InitAbout(HWND dialog) {
-    SetWindowPos(dialog, 0, static_cast<int16_t>(gShell.screenWidth * 0.59f),
-                 static_cast<int16_t>(gShell.screenHeight * 0.62f), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(dialog, 0, HundredthsOf(gShell.screenWidth, 59), HundredthsOf(gShell.screenHeight, 62), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
     gAboutBrush = CreateSolidBrush(LogoHighlightColour());
     return TRUE;
 }

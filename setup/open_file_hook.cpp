@@ -74,7 +74,7 @@ void CheckDirectory(HWND dialog) {
 
 void CheckFileType(HWND dialog, int16_t fileType) {
     gSettings.fileType = fileType;
-    char name[15];
+    char name[15] = "";  // stays empty should the field not answer
     SendDlgItemMessage(dialog, kSetupFileName, WM_GETTEXT, sizeof name, PointerParam(name));
     if (fileType != kAllTypes && fileType != PictureTypeOfName(name)) ClearFileName(dialog);
 }

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,8 +33,7 @@ bool leak_report_wanted() {
 
 bool another_copy_running(const char* module_name) {
     std::string dir = kernel::prefix() + "/run";
-    std::error_code ignored;
-    std::filesystem::create_directories(dir, ignored);
+    kernel::make_private_directories(dir);
     std::string path = dir + "/" + (module_name && *module_name ? module_name : "module") + ".lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;  // no lock to be had: run as the only copy

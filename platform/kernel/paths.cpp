@@ -19,6 +19,8 @@ constexpr int kDriveCount = 26;
 constexpr int kDriveC = 2;
 // Longer DOS paths than this are refused outright rather than walked.
 constexpr size_t kMaxDosPath = 4096;
+// CONTROL.INI holds the password hash: what we make for the prefix is for its owner only.
+constexpr mode_t kPrivateDirectory = 0700;
 
 struct DriveState {
     bool prefix_known = false;
@@ -45,15 +47,6 @@ bool entry_exists(const std::string& host_path) {
     return lstat(host_path.c_str(), &info) == 0;
 }
 
-void make_directories(const std::string& host_path) {
-    for (size_t at = 1; at <= host_path.size(); ++at) {
-        if (at == host_path.size() || host_path[at] == '/') {
-            std::string part = host_path.substr(0, at);
-            if (!part.empty()) mkdir(part.c_str(), 0755);
-        }
-    }
-}
-
 // The host name in `directory` that stands for the DOS name: the exact spelling when it
 // exists, else the first case-insensitive match, as programs see the names, in byte order.
 bool find_entry(const std::string& directory, const std::string& name, std::string& found) {
@@ -77,16 +70,16 @@ void ensure_layout() {
     if (drives.layout_ready) return;
     drives.layout_ready = true;
     const std::string devices = prefix() + "/dosdevices";
-    make_directories(devices);
+    make_private_directories(devices);
     std::string existing;
     if (!find_entry(devices, "c:", existing)) {
-        make_directories(prefix() + "/drive_c");
+        make_private_directories(prefix() + "/drive_c");
         if (symlink("../drive_c", (devices + "/c:").c_str()) != 0) return;
     }
     if (!find_entry(devices, "z:", existing)) symlink("/", (devices + "/z:").c_str());
     std::string root = devices + "/" + (find_entry(devices, "c:", existing) ? existing : "c:");
     if (is_directory(root) && !find_entry(root, "WINDOWS", existing)) {
-        mkdir((root + "/WINDOWS").c_str(), 0755);
+        mkdir((root + "/WINDOWS").c_str(), kPrivateDirectory);
     }
 }
 
@@ -102,6 +95,16 @@ bool drive_root(int drive, std::string& root) {
 }
 
 }  // namespace
+
+void make_private_directories(const std::string& host_path) {
+    for (size_t at = 1; at <= host_path.size(); ++at) {
+        if (at == host_path.size() || host_path[at] == '/') {
+            std::string part = host_path.substr(0, at);
+            // Only what is missing is made; an existing directory keeps its mode.
+            if (!part.empty()) mkdir(part.c_str(), kPrivateDirectory);
+        }
+    }
+}
 
 char fold_case(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 

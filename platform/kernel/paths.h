@@ -15,6 +15,9 @@ void set_prefix(const std::string& host_dir);
 // GLIM_PREFIX, else ${XDG_CONFIG_HOME:-$HOME/.config}/glimmerframes; read on first use.
 const std::string& prefix();
 
+// Makes the missing directories of a host path, each for its owner only (0700).
+void make_private_directories(const std::string& host_path);
+
 // Host path of a DOS path. With must_exist false a missing last component still gives the
 // host path where it would be created; a missing directory on the way always fails.
 bool resolve_path(const char* dos_path, std::string& host_path, bool must_exist);

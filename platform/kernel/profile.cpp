@@ -22,6 +22,9 @@ namespace {
 
 // INI files are small; a bigger one is refused rather than read into memory.
 constexpr off_t kMaxProfileBytes = 16 * 1024 * 1024;
+// A new file is for its owner only (CONTROL.INI holds the password hash); a rewritten one
+// keeps the mode it had.
+constexpr mode_t kNewProfileMode = 0600;
 
 bool profile_host_path(LPCSTR file, std::string& host) {
     if (!file || !*file) return false;
@@ -81,7 +84,7 @@ bool replace_file(const std::string& host, const std::string& text, const struct
     int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) return false;
     bool written = write_all(descriptor, text) &&
-                   fchmod(descriptor, old_info ? (old_info->st_mode & 07777) : 0644) == 0 &&
+                   fchmod(descriptor, old_info ? (old_info->st_mode & 07777) : kNewProfileMode) == 0 &&
                    fsync(descriptor) == 0;
     written = close(descriptor) == 0 && written;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {

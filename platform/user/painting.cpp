@@ -20,14 +20,17 @@ void invalidate(Window& w, const Rect& client_area, bool erase) {
     w.needs_paint = true;
     w.erase_pending = w.erase_pending || erase;
     // Children lie on the parent's drawing unless it clips them: they are repainted after it.
+    // The parent paints the whole of its update rectangle, which can be far more than the
+    // areas it was made of (two small ones at opposite corners give nearly all the window):
+    // every child under any of it repaints, not only those under the area just added.
     if (w.style & WS_CLIPCHILDREN) return;
-    Rect on_screen = area.offset(client_rect_on_screen(w).left, client_rect_on_screen(w).top);
+    Rect on_screen = w.update.offset(client_rect_on_screen(w).left, client_rect_on_screen(w).top);
     for (HWND h : w.children) {
         Window* c = find_window(h);
         if (!c || !c->visible_flag()) continue;
         Rect child_screen = client_rect_on_screen(*c);
         Rect overlap = on_screen.intersect(child_screen);
-        if (!overlap.empty()) invalidate(*c, overlap.offset(-child_screen.left, -child_screen.top), erase);
+        if (!overlap.empty()) invalidate(*c, overlap.offset(-child_screen.left, -child_screen.top), w.erase_pending);
     }
 }
 

@@ -98,6 +98,32 @@ TEST_F(TimedPictureModes, TilesFillLeftToRightTopToBottomAndTheSeventhCoversTheF
     EXPECT_TRUE(AreaIs(426 + 56, 240 + 70, 426 + 156, 240 + 170, colours[5]));
 }
 
+// 640 is not a multiple of three: the tiles leave the screen's last column, and the right
+// tile's clearing takes it too. A wide picture there runs off the screen; the small one that
+// later takes its tile leaves none of it behind.
+TEST_F(TimedPictureModes, ClearingTheRightTileTakesTheScreensLastColumnToo) {
+    const uint32_t kWide = 0x808000, kSmall = 0x008080;
+    Flat("P1.BMP", 100, 100, kSmall);
+    Flat("P2.BMP", 100, 100, kSmall);
+    Flat("P3.BMP", 400, 300, kWide);  // 320 x 240 from x = 426: to the edge and beyond
+    Flat("P4.BMP", 100, 100, kSmall);
+    Settings(7, 1, 0, "C:\\PICS\\P1.BMP");
+    Steps(1);
+    for (int shown = 1; shown < 9; ++shown) {  // the ninth, P1 again, goes to the top right
+        do StepAfter(100);
+        while (!gShow.pending);
+        while (gShow.pending) StepAfter(100);
+        if (shown == 2) {
+            Pump();
+            ASSERT_EQ(Pixel(639, 10), kWide);
+        }
+    }
+    Pump();
+    EXPECT_TRUE(AreaIs(426 + 56, 70, 426 + 156, 170, kSmall));
+    EXPECT_TRUE(AreaIs(426 + 156, 0, 640, 240, kBackgroundRgb));
+    EXPECT_TRUE(AreaIs(426, 170, 640, 240, kBackgroundRgb));
+}
+
 TEST_F(TimedPictureModes, ImplosionRevealsThroughCornerEllipsesUntilTheMiddleIsReached) {
     Flat("A.BMP", 640, 480, kRed);
     Settings(9, 1, 0, "C:\\PICS\\A.BMP");
@@ -127,6 +153,22 @@ TEST_F(TimedPictureModes, ImplosionRevealsThroughCornerEllipsesUntilTheMiddleIsR
     EXPECT_LE(steps, 93);
     Pump();
     EXPECT_TRUE(AreaIs(0, 0, 640, 480, kRed));
+}
+
+// A 100 x 100 picture in the middle of 640 x 480 grows by a pixel a step: its top-left
+// ellipse would need some 130 steps to reach the screen's middle, so the step limit ends the
+// reveal, after the step that drew implosion step 111.
+TEST_F(TimedPictureModes, ImplosionEndsAfterItsLastRevealStepWhenTheMiddleIsFarOff) {
+    Flat("A.BMP", 100, 100, kRed);
+    Settings(9, 1, 0, "C:\\PICS\\A.BMP");
+    int steps = 0;
+    do {
+        Steps(1);
+        ++steps;
+    } while (gShow.implosionPhase == 1 && steps < 200);
+    EXPECT_EQ(steps, 112);
+    Pump();
+    EXPECT_TRUE(AreaIs(270, 190, 370, 290, kRed));
 }
 
 TEST_F(TimedPictureModes, ImplosionOfAPictureNarrowerThanEightPixelsStillGrows) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cstring>
 #include <iterator>
 
@@ -113,6 +115,39 @@ TEST_F(ProfileTest, CreatesMissingFilesWhereTheNameSays) {
     // Values that would split the line are refused rather than written.
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "two\r\nlines", "c:\\pics\\my.ini"));
     EXPECT_EQ(get("Pics/my.ini"), "[S]\r\nk=v\r\n");
+}
+
+TEST_F(ProfileTest, NewSettingsAreForTheOwnerOnlyAndRewrittenOnesKeepTheirMode) {
+    auto mode_of = [](const std::string& host) {
+        struct stat info;
+        return lstat(host.c_str(), &info) == 0 ? mode_t(info.st_mode & 07777) : mode_t(-1);
+    };
+    // Whatever the umask lets through, the password hash must not be readable by others.
+    const mode_t old_umask = umask(0);
+    const std::string fresh = prefix_ + "/config/glimmerframes";
+    glim::kernel::set_prefix(fresh);
+    EXPECT_TRUE(WritePrivateProfileString("Glimmerframes", "Pwrd", "$y$hash", "CONTROL.INI"));
+    EXPECT_TRUE(WriteProfileString("Windows Help", "M_WindowPosition", "[1,2,3,4,0]"));
+    for (const char* directory : {"", "/dosdevices", "/drive_c", "/drive_c/WINDOWS"}) {
+        EXPECT_EQ(mode_of(fresh + directory), mode_t(0700)) << directory;
+    }
+    EXPECT_EQ(mode_of(fresh + "/drive_c/WINDOWS/CONTROL.INI"), mode_t(0600));
+    EXPECT_EQ(mode_of(fresh + "/drive_c/WINDOWS/WIN.INI"), mode_t(0600));
+
+    // A file the user has opened up, or a directory made before, is left as it is.
+    chmod((fresh + "/drive_c/WINDOWS/CONTROL.INI").c_str(), 0644);
+    EXPECT_TRUE(WritePrivateProfileString("Glimmerframes", "Pwrd", "$y$other", "CONTROL.INI"));
+    EXPECT_EQ(mode_of(fresh + "/drive_c/WINDOWS/CONTROL.INI"), mode_t(0644));
+    glim::kernel::set_prefix(prefix_);
+    put("Pics/shared.ini", "[S]\r\nk=1\r\n");
+    chmod(on_c("Pics/shared.ini").c_str(), 0664);
+    chmod(on_c("Pics").c_str(), 0775);
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "2", "C:\\PICS\\SHARED.INI"));
+    EXPECT_EQ(get("Pics/shared.ini"), "[S]\r\nk=2\r\n");
+    EXPECT_EQ(mode_of(on_c("Pics/shared.ini")), mode_t(0664));
+    EXPECT_EQ(mode_of(on_c("Pics")), mode_t(0775));
+    umask(old_umask);
+    glim::testing::remove_prefix(fresh);
 }
 
 TEST(ProfileText, UpdatesFollowTheFilesOwnLineEndings) {

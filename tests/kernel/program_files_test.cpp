@@ -35,7 +35,9 @@ TEST_F(ProgramFileTest, CreatingUnderAProgramsNameGivesPermissionToRun) {
         EXPECT_EQ(_lclose(file), 0);
         mode_t mode = permissions_of(on_c(c.host));
         EXPECT_EQ((mode & 0111) != 0, c.runs) << std::oct << mode;
-        if (c.runs) EXPECT_EQ((mode & 0444) >> 2, mode & 0111) << std::oct << mode;
+        if (c.runs) {
+            EXPECT_EQ((mode & 0444) >> 2, mode & 0111) << std::oct << mode;
+        }
     }
 }
 

@@ -80,6 +80,30 @@ TEST_P(LogoButton, PressDragAndReleaseFollowTheStrictHitTestAndOpenTheAboutBox) 
     run.run();
 }
 
+TEST(AboutBox, StandsAtFiftyNineAndSixtyTwoHundredthsOfTheScreen) {
+    struct Case {
+        int width, height, x, y;
+    } cases[] = {
+        {640, 480, 377, 297},
+        {800, 600, 472, 372},   // 471 in single precision
+        {1600, 1200, 944, 744},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        SetupRun run(24, nullptr, c.width, c.height);
+        RECT at = {};
+        run.then([&](HWND dialog) { ShowAbout(dialog); });
+        run.then([&](HWND about) {
+            GetWindowRect(about, &at);
+            run.platform.key(VK_ESCAPE);
+        });
+        run.then([&](HWND dialog) { run.platform.key(VK_ESCAPE); });
+        run.run();
+        EXPECT_EQ(at.left, c.x);
+        EXPECT_EQ(at.top, c.y);
+    }
+}
+
 // A palette display shows the plain RGB line in the nearest colour it has.
 INSTANTIATE_TEST_SUITE_P(SetupDialog, LogoButton, ::testing::Values(Screen{24, 0x56D9FF}, Screen{8, 0xA6CAF0}));
 

@@ -15,7 +15,8 @@ namespace setup_test {
 
 SetupRun* SetupRun::current_ = nullptr;
 
-SetupRun::SetupRun(int depth, const char* controlIni) : platform(640, 480, depth) {
+SetupRun::SetupRun(int depth, const char* controlIni, int width, int height)
+    : platform(width, height, depth) {
     current_ = this;
     if (controlIni) {
         std::string windows;

@@ -17,9 +17,9 @@ namespace setup_test {
 
 class SetupRun {
 public:
-    // A fresh prefix; `controlIni` (without the section line) goes into CONTROL.INI unless
-    // it is null.
-    SetupRun(int depth, const char* controlIni);
+    // A fresh prefix on a screen of the given size; `controlIni` (without the section line)
+    // goes into CONTROL.INI unless it is null.
+    SetupRun(int depth, const char* controlIni, int width = 640, int height = 480);
     ~SetupRun();
 
     // The next time any dialog waits, `step` runs with it.

@@ -153,6 +153,30 @@ TEST_F(Painting, AWindowBroughtToTheTopRepaintsOnlyWhereItWasCovered) {
     DeleteObject(green);
 }
 
+// Two small invalid areas at opposite corners make one update rectangle over the whole
+// window, which the window erases: a child in between, under neither area, repaints too.
+TEST_F(Painting, AChildAnywhereUnderTheUpdateRectangleRepaintsAfterItsParent) {
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Red";
+    wc.hbrBackground = red;
+    RegisterClass(&wc);
+    HWND parent = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    CreateWindow("Red", "", WS_CHILD | WS_VISIBLE, 80, 40, 40, 20, parent, 0, 0, nullptr);
+    platform.run_frames(2);
+    ASSERT_TRUE(platform.area_is(RECT{80, 40, 120, 60}, 0xFF0000));
+    RECT corner{0, 0, 10, 10}, opposite{190, 90, 200, 100};
+    InvalidateRect(parent, &corner, TRUE);
+    InvalidateRect(parent, &opposite, TRUE);
+    platform.run_frames(2);
+    EXPECT_EQ(seen.area.right, 200);  // the parent painted the whole rectangle
+    EXPECT_TRUE(platform.area_is(RECT{80, 40, 120, 60}, 0xFF0000));
+    DestroyWindow(parent);
+    UnregisterClass("Red", 0);
+    DeleteObject(red);
+}
+
 }  // namespace
 
 namespace {
