@@ -31,15 +31,6 @@ struct Picture {
     bool manyScans = false;
 };
 
-std::vector<uint8_t> DataFreeGif(int width, int height) {
-    samples::GifRecipe recipe;
-    recipe.width = width, recipe.height = height;
-    recipe.palette = {{0, 0, 0}, {255, 255, 255}};
-    recipe.minimumCodeSize = 2;
-    recipe.data = samples::pack_lzw_codes({4, 5}, 2);
-    return samples::make_gif(recipe);
-}
-
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
@@ -68,7 +59,7 @@ void BenchHostilePictures() {
     std::filesystem::create_directories(driveC);
     using samples::make_empty_scans_jpeg;
     std::vector<Picture> pictures = {
-        {"SPARSE.GIF", DataFreeGif(11585, 11585)},
+        {"SPARSE.GIF", samples::make_data_free_gif(11585, 11585)},
         {"HEADER.JPG", make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .progressive = false})},
         {"PROGHDR.JPG", make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .scans = 3})},
         {"SCANS2K.JPG", make_empty_scans_jpeg({.width = 12000, .height = 12000, .scans = 2000}), true},

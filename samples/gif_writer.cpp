@@ -137,4 +137,13 @@ bool write_gif(const std::string& path, int width, int height, const std::vector
     return bool(file);
 }
 
+Bytes make_data_free_gif(int width, int height) {
+    GifRecipe recipe;
+    recipe.width = width, recipe.height = height;
+    recipe.palette = {{0, 0, 0}, {255, 255, 255}};
+    recipe.minimumCodeSize = 2;
+    recipe.data = pack_lzw_codes({4, 5}, 2);
+    return make_gif(recipe);
+}
+
 }  // namespace samples

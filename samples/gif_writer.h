@@ -35,6 +35,10 @@ struct GifRecipe {
 
 Bytes make_gif(const GifRecipe& recipe);
 
+// A GIF that declares one width x height image whose data is only a clear and an end code:
+// a few dozen bytes that ask for a picture block of the full size.
+Bytes make_data_free_gif(int width, int height);
+
 // A whole GIF of indexed pixels (top row first), compressed; interlaced files store the
 // rows in pass order.
 Bytes encode_gif(int width, int height, const std::vector<Rgb>& palette,

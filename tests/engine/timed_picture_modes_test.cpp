@@ -7,7 +7,18 @@ namespace {
 
 const uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
 
-class TimedPictureModes : public ShowTest {};
+class TimedPictureModes : public ShowTest {
+protected:
+    // Show steps until the implosion's reveal has ended, at most 200.
+    int RevealSteps() {
+        int steps = 0;
+        do {
+            Steps(1);
+            ++steps;
+        } while (gShow.implosionPhase == 1 && steps < 200);
+        return steps;
+    }
+};
 
 TEST_F(TimedPictureModes, TheFirstPictureComesAtOnceAndEachNextAfterValuePlusOneSeconds) {
     struct Case {
@@ -161,12 +172,7 @@ TEST_F(TimedPictureModes, ImplosionRevealsThroughCornerEllipsesUntilTheMiddleIsR
 TEST_F(TimedPictureModes, ImplosionEndsAfterItsLastRevealStepWhenTheMiddleIsFarOff) {
     Flat("A.BMP", 100, 100, kRed);
     Settings(9, 1, 0, "C:\\PICS\\A.BMP");
-    int steps = 0;
-    do {
-        Steps(1);
-        ++steps;
-    } while (gShow.implosionPhase == 1 && steps < 200);
-    EXPECT_EQ(steps, 112);
+    EXPECT_EQ(RevealSteps(), 112);
     Pump();
     EXPECT_TRUE(AreaIs(270, 190, 370, 290, kRed));
 }
@@ -174,13 +180,8 @@ TEST_F(TimedPictureModes, ImplosionEndsAfterItsLastRevealStepWhenTheMiddleIsFarO
 TEST_F(TimedPictureModes, ImplosionOfAPictureNarrowerThanEightPixelsStillGrows) {
     Flat("A.BMP", 5, 100, kRed);
     Settings(9, 1, 0, "C:\\PICS\\A.BMP");
-    int steps = 0;
-    do {
-        Steps(1);
-        ++steps;
-    } while (gShow.implosionPhase == 1 && steps < 200);
     // The ellipses grow by a pixel a step and reach the middle before the last step.
-    EXPECT_LT(steps, 111);
+    EXPECT_LT(RevealSteps(), 111);
     Pump();
     EXPECT_TRUE(AreaIs(317, 190, 322, 290, kRed));
 }

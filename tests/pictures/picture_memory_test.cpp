@@ -11,17 +11,6 @@ namespace {
 using samples::EmptyScansJpeg;
 using samples::make_empty_scans_jpeg;
 
-// A GIF that declares one width x height image whose data is only a clear and an end code:
-// a few dozen bytes that ask for a picture block of the full size.
-Bytes SparseGif(int width, int height) {
-    samples::GifRecipe recipe;
-    recipe.width = width, recipe.height = height;
-    recipe.palette = {{0, 0, 0}, {255, 255, 255}};
-    recipe.minimumCodeSize = 2;
-    recipe.data = samples::pack_lzw_codes({4, 5}, 2);
-    return samples::make_gif(recipe);
-}
-
 class PictureMemoryTest : public PresentationTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PictureMemoryTest, LoadsThatCannotFitAreToldAsABitmapThatCannotBeMade) {
@@ -30,7 +19,7 @@ TEST_P(PictureMemoryTest, LoadsThatCannotFitAreToldAsABitmapThatCannotBeMade) {
         const char* name;
         Bytes file;
     } cases[] = {
-        {"WIDE.GIF", SparseGif(32767, 32767)},  // a block of 1 GiB
+        {"WIDE.GIF", samples::make_data_free_gif(32767, 32767)},  // a block of 1 GiB
         // The library's coefficients of a progressive frame: 24 GiB, and 763 MiB of grey.
         {"HUGE.JPG", make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .scans = 3})},
         {"GREY.JPG", make_empty_scans_jpeg({.width = 20000, .height = 20000, .scans = 2})},
@@ -57,11 +46,11 @@ TEST_P(PictureMemoryTest, BigPicturesBecomeTheScreenBitmapWhenBlockAndBitmapFitT
         bool fitsOn24;  // a full-size bitmap takes four bytes a pixel there, one on 8 bits
     } cases[] = {
         {"PHOTO.BMP", MakeBmp({.width = 8000, .height = 6000, .bitCount = 24}), true},
-        {"PHOTO.GIF", SparseGif(8000, 6000), true},
+        {"PHOTO.GIF", samples::make_data_free_gif(8000, 6000), true},
         // 275 MiB of the library's coefficients beside the block while it decodes.
         {"PHOTO.JPG", make_empty_scans_jpeg({.width = 8000, .height = 6000, .components = 3, .scans = 10}), true},
         // 34 bytes: a block of 128 MiB, a full-size bitmap of 512 MiB on 24 bits.
-        {"SPARSE.GIF", SparseGif(11585, 11585), false},
+        {"SPARSE.GIF", samples::make_data_free_gif(11585, 11585), false},
         // Decoded at an eighth: 8188 x 8188, a block of 192 MiB on 24 bits.
         {"HEADER.JPG", make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .progressive = false}),
          false},
