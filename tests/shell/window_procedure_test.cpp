@@ -128,6 +128,8 @@ TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
              p.send(glim::display::InputEvent{glim::display::InputEvent::Type::CloseRequest});
          },
          true},
+        {"close message from another program",
+         [](HeadlessPlatform&) { PostMessage(GetActiveWindow(), WM_CLOSE, 0, 0); }, true},
         {"monitor power first", [](HeadlessPlatform& p) { p.syscommand(SC_MONITORPOWER); },
          false},
         {"screen saver, then monitor power",
