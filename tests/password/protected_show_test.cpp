@@ -280,24 +280,26 @@ TEST_F(ProtectedShow, AFailedPictureIsNamedAndOnlyThePasswordEndsTheShow) {
         int mode, flags;
         std::vector<std::string> damaged;
         bool pictureAfter;  // else the background alone
+        const char* dismiss;  // what the user does to the message
     } cases[] = {
-        {"slide show, a damaged picture beside a good one", 6, 1, {"B.BMP"}, true},
-        {"slide show, every picture damaged", 6, 1, {"B.BMP", "HILLS.BMP"}, false},
-        {"simple viewer, its picture damaged", 3, 1, {"B.BMP"}, false},
-        {"unprotected slide show", 6, 0, {"B.BMP"}, true},
+        {"slide show, a damaged picture beside a good one", 6, 1, {"B.BMP"}, true, "key Return"},
+        {"slide show, every picture damaged", 6, 1, {"B.BMP", "HILLS.BMP"}, false, "key Return"},
+        // Closing the message as a window counts as dismissing it.
+        {"simple viewer, its picture damaged", 3, 1, {"B.BMP"}, false, "syscommand 0xF060"},
+        {"unprotected slide show", 6, 0, {"B.BMP"}, true, "key Return"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Hills("HILLS.BMP");
         for (const std::string& name : c.damaged) Damaged(name);
         Configure(c.mode, "C:\\PICS\\B.BMP", 1, 1, c.flags);
-        // One message for each damaged picture, each dismissed with Return; a picture that
-        // comes round again (every 2 s) is not named again.
+        // One message for each damaged picture; a picture that comes round again (every
+        // 2 s) is not named again.
         std::string script;
         for (size_t i = 0; i < c.damaged.size(); ++i)
             script += std::to_string(300 + 400 * i) + " capture " +
                       CapturePath("message_" + std::to_string(i) + ".png") + "\n" +
-                      std::to_string(400 + 400 * i) + " key Return\n";
+                      std::to_string(400 + 400 * i) + " " + c.dismiss + "\n";
         // The dialogs leave the background where they stood until the next picture comes,
         // 2 s after the last one.
         script += "1500 capture " + CapturePath("failed_after.png") + "\n"
