@@ -103,10 +103,12 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 // A protected show's window closes only once the password was given; a request to close
-// it from anywhere else counts as activity and meets the prompt.
+// it from anywhere else counts as activity and meets the prompt, unless a dialog of the
+// saver (a message, the prompt) is open: that one is answered first, and the prompt does
+// not open over it.
 LRESULT OnClose(HWND window) {
     if (gSettings.isProtected && !gShell.setupMode && !gShell.passwordGiven)
-        return OnActivity(window);
+        return IsWindowEnabled(window) ? OnActivity(window) : 0;
     return DefWindowProc(window, WM_CLOSE, 0, 0);
 }
 
