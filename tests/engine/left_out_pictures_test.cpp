@@ -106,8 +106,8 @@ TEST_F(LeftOutPictures, TheShowGoesOnWithThePicturesThatDidNotFail) {
         EXPECT_TRUE(red);
         EXPECT_TRUE(green);
         // The one that failed was named once, though the walk came round to it again.
-        ASSERT_EQ(gLog.messageTexts.size(), 1u);
-        EXPECT_EQ(gLog.messageTexts[0], c.failure == kTooBigToShow ? kCantCreate : CantRead("B.BMP"));
+        EXPECT_EQ(gLog.messageTexts,
+                  std::vector<std::string>{c.failure == kTooBigToShow ? kCantCreate : CantRead("B.BMP")});
         ExpectTheShowGoesOn();
     }
 }

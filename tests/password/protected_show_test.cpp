@@ -1,5 +1,6 @@
 // A protected show of the real glimview, headless under scripts: the prompt it raises, what
-// a wrong and a right password do, the prompt's 6 seconds, and the show behind the prompt.
+// a wrong and a right password do, the prompt's 6 seconds, the show behind the prompt, and
+// pictures it cannot read, which do not end it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
