@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/file_list.h"
@@ -101,7 +102,7 @@ int16_t LoadHalfHeight(StepContext* step, int16_t slot, int16_t* width, int16_t*
 // holds one picture's palette at a time, so it shows picture 1 in both halves.
 int16_t SequencedNewCycle(StepContext* step) {
     ShowState& s = gShow;
-    NextPicture(gNameBuffer);
+    if (!NextShownPicture(gNameBuffer)) return 0;
     if (s.started) ClearScreen(step->window);
     s.movingRight = 1;
     if (!gShell.paletteDisplay) {
@@ -111,10 +112,12 @@ int16_t SequencedNewCycle(StepContext* step) {
         } else if (!CarryPictureOver(step)) {
             return 0;
         }
-        // Look one picture ahead without moving the list on.
+        // Look one picture ahead without moving the list on, past the pictures left out.
         char pattern[sizeof gFileList.pattern];
         std::memcpy(pattern, gFileList.pattern, sizeof pattern);
-        Advance(gNameBuffer, pattern);
+        int16_t tries = 0;
+        do Advance(gNameBuffer, pattern);
+        while (IsLeftOut(gNameBuffer) && tries++ < gLeftOut.entries);
         if (!gSettings.random) Seek(gFileList.index);
     } else {
         s.started = 1;

@@ -1,5 +1,6 @@
 #include "engine/shared_operations.h"
 
+#include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/file_list.h"
@@ -8,7 +9,7 @@
 #include "shell/shell_state.h"
 
 int16_t FetchNextPicture(HWND window) {
-    NextPicture(gNameBuffer);
+    if (!NextShownPicture(gNameBuffer)) return 0;
     if (!LoadPicture(&gPicture, gNameBuffer, window)) return 0;
     if (PollUserInput(window) == 1) return 0;
     return 1;

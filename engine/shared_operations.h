@@ -14,8 +14,8 @@ struct StepContext {
     HPEN formerPen = 0;
 };
 
-// The next name of the file list, loaded into the Picture: 1 when the picture is there and
-// no input cut the load short, 0 when the step must end.
+// The next name of the file list that is not left out, loaded into the Picture: 1 when the
+// picture is there and no input cut the load short, 0 when the step must end.
 int16_t FetchNextPicture(HWND window);
 // Pixels per move for the speed of "Vals": 1 below 4, then 2 and 4.
 void SpeedStep();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/display_modes.h"
+#include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "pictures/file_list.h"
@@ -86,13 +87,34 @@ void PrepareShow(HWND window, HDC windowDC) {
     if (ErrorState != kErrorNone) return;
 
     gFileList.index = 0;
-    Open(gNameBuffer);
+    // A chosen picture that failed in a protected show is not looked for again: the walk
+    // starts at the directory's first picture.
+    if (IsLeftOut(gNameBuffer))
+        StepBack();
+    else
+        Open(gNameBuffer);
     if (ErrorState != kErrorNone || gSettings.mode >= 4) return;
     if (gSettings.random) Advance(gNameBuffer, gFileList.pattern);
     // The preparation repeats until a mode has started, so a picture held from the last
     // round is let go before it is loaded again.
     ReleasePicture(&gPicture);
     LoadPicture(&gPicture, gNameBuffer, window);
+}
+
+// A protected show outlives its errors: the picture that failed is left out and the show
+// goes on with the next one. A single-picture mode, or a show that is not configured, has
+// no next one and keeps the background colour, as does a show whose pictures all failed.
+void GoOnWithoutThePicture(HWND window) {
+    uint16_t error = ErrorState;
+    ErrorState = kErrorNone;
+    ReleasePicture(&gPicture);
+    gShow.pending = 0;
+    gShow.needPicture = 1;
+    if (error == kErrorNotConfigured || gSettings.mode < 4 || gSettings.mode > 9)
+        ShowNothingMore();
+    else
+        LeaveOutPicture(gNameBuffer);
+    if (NothingLeftToShow()) ClearScreenNow(window);
 }
 
 void ActOnError(HWND window) {
@@ -108,6 +130,12 @@ void ActOnError(HWND window) {
     // The state waits for the window to be active again.
     if (GetActiveWindow() != window) return;
     if (ErrorState != kErrorInputDuringLoad) ShowMessage(window);
+    // The show may have ended while the message was up.
+    if (!IsWindow(window)) return;
+    if (gSettings.isProtected) {
+        GoOnWithoutThePicture(window);
+        return;
+    }
     ClearScreenNow(window);
     PostMessage(window, WM_CLOSE, 0, 0);
 }
@@ -127,6 +155,7 @@ int16_t ShowWaitsForTimer() {
 }
 
 void ShowStep(HWND window) {
+    if (NothingLeftToShow()) return;
     StepContext step;
     step.window = window;
     step.windowDC = GetDC(window);

@@ -15,6 +15,7 @@ struct ShellState {
     POINT referencePoint = {0, 0};
     HCURSOR savedCursor = 0;
     int16_t screenSaveCount = 0;
+    int16_t passwordGiven = 0;  // the right password was typed: a protected show may end
     int16_t paletteDisplay = 0;
 };
 

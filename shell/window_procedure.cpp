@@ -53,6 +53,7 @@ LRESULT OnActivity(HWND window) {
             HideCursor();
             return 0;
         }
+        gShell.passwordGiven = 1;
     }
     EndShow(window);
     return 0;
@@ -101,6 +102,16 @@ LRESULT OnSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// A protected show's window closes only once the password was given; a request to close
+// it from anywhere else counts as activity and meets the prompt, unless a dialog of the
+// saver (a message, the prompt) is open: that one is answered first, and the prompt does
+// not open over it.
+LRESULT OnClose(HWND window) {
+    if (gSettings.isProtected && !gShell.setupMode && !gShell.passwordGiven)
+        return IsWindowEnabled(window) ? OnActivity(window) : 0;
+    return DefWindowProc(window, WM_CLOSE, 0, 0);
+}
+
 void DeleteIfHeld(HGDIOBJ* object) {
     if (*object) DeleteObject(*object);
     *object = 0;
@@ -133,6 +144,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONDOWN: return OnActivity(window);
     case WM_MBUTTONDOWN: return OnActivity(window);
     case WM_SYSCOMMAND: return OnSysCommand(window, wParam, lParam);
+    case WM_CLOSE: return OnClose(window);
     case WM_DESTROY: return OnDestroy(window);
     default: return DefWindowProc(window, message, wParam, lParam);
     }

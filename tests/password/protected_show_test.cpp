@@ -1,5 +1,6 @@
 // A protected show of the real glimview, headless under scripts: the prompt it raises, what
-// a wrong and a right password do, the prompt's 6 seconds, and the show behind the prompt.
+// a wrong and a right password do, the prompt's 6 seconds, the show behind the prompt, and
+// pictures it cannot read, which do not end it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,20 +33,19 @@ protected:
         prefix_ = glim::testing::use_fresh_prefix("protected-show");
         ASSERT_FALSE(prefix_.empty());
         std::filesystem::create_directories(prefix_ + "/drive_c/PICS");
-        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/hills24.bmp"),
-                                   prefix_ + "/drive_c/PICS/HILLS.BMP");
+        Hills("HILLS.BMP");
         captures_ = glim::testing::build_path("tests/password/captures");
         std::filesystem::create_directories(captures_);
     }
     void TearDown() override { glim::testing::remove_prefix(prefix_); }
 
-    // A protected show in `mode` from `picture`, at speed 5 where the mode moves and with
-    // `interval` seconds where it waits.
+    // A protected show (unless `flags` says otherwise) in `mode` from `picture`, at speed 5
+    // where the mode moves and with `interval` seconds where it waits.
     void Configure(int mode, const char* picture = "C:\\PICS\\HILLS.BMP", int fileType = 1,
-                   int interval = 5) {
+                   int interval = 5, int flags = 1) {
         int value = mode == 6 || mode == 7 || mode == 9 ? interval : 5;
         std::string vals = "[" + std::to_string(mode) + "," + std::to_string(value) + "," +
-                           std::to_string(fileType) + ",1]";
+                           std::to_string(fileType) + "," + std::to_string(flags) + "]";
         WritePrivateProfileString(kSettingsSection, "Bmp", picture, kSettingsFile);
         WritePrivateProfileString(kSettingsSection, "Vals", vals.c_str(), kSettingsFile);
         ASSERT_EQ(WriteStoredPassword(kPassword), 1);
@@ -60,6 +60,16 @@ protected:
         EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("glim:"), std::string::npos) << result.err;
         return result;
+    }
+    // C:\PICS\<name> as the sample hills, whole or cut short in its rows.
+    void Hills(const std::string& name) {
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/hills24.bmp"),
+                                   prefix_ + "/drive_c/PICS/" + name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    void Damaged(const std::string& name) {
+        Hills(name);
+        std::filesystem::resize_file(prefix_ + "/drive_c/PICS/" + name, 300);
     }
     std::string CapturePath(const std::string& name) const { return captures_ + "/" + name; }
     Image Capture(const std::string& name) const {
@@ -93,6 +103,12 @@ Box DialogFace(const Image& image) {
 }
 
 bool ShowsADialog(const Image& image) { return DialogFace(image).width() > 100; }
+
+bool AllBackground(const Image& image) {
+    for (uint32_t pixel : image.pixels)
+        if (pixel != kBackground) return false;
+    return true;
+}
 
 int Differences(const Image& a, const Image& b, const Box& outside) {
     int count = 0;
@@ -253,6 +269,97 @@ TEST_F(ProtectedShow, TheShowGoesOnBehindThePromptExceptInModesSixAndSeven) {
         ASSERT_TRUE(ShowsADialog(a));
         EXPECT_EQ(Differences(a, b, DialogFace(a)) > 0, c.animates);
     }
+}
+
+// A picture that cannot be read names itself in the message; once that is dismissed a
+// protected show goes on with what it can show, on the background where there is nothing,
+// and takes a wrong password as always: only the right one ends it. Without protection the
+// message ends the show.
+TEST_F(ProtectedShow, AFailedPictureIsNamedAndOnlyThePasswordEndsTheShow) {
+    const struct {
+        const char* what;
+        int mode, flags;
+        std::vector<std::string> damaged;
+        bool pictureAfter;  // else the background alone
+        const char* dismiss;  // what the user does to the message
+    } cases[] = {
+        {"slide show, a damaged picture beside a good one", 6, 1, {"B.BMP"}, true, "key Return"},
+        {"slide show, every picture damaged", 6, 1, {"B.BMP", "HILLS.BMP"}, false, "key Return"},
+        // Closing the message as a window counts as dismissing it.
+        {"simple viewer, its picture damaged", 3, 1, {"B.BMP"}, false, "syscommand 0xF060"},
+        {"unprotected slide show", 6, 0, {"B.BMP"}, true, "key Return"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hills("HILLS.BMP");
+        for (const std::string& name : c.damaged) Damaged(name);
+        Configure(c.mode, "C:\\PICS\\B.BMP", 1, 1, c.flags);
+        // One message for each damaged picture; a picture that comes round again (every
+        // 2 s) is not named again.
+        std::string script;
+        for (size_t i = 0; i < c.damaged.size(); ++i)
+            script += std::to_string(300 + 400 * i) + " capture " +
+                      CapturePath("message_" + std::to_string(i) + ".png") + "\n" +
+                      std::to_string(400 + 400 * i) + " " + c.dismiss + "\n";
+        // The dialogs leave the background where they stood until the next picture comes,
+        // 2 s after the last one.
+        script += "1500 capture " + CapturePath("failed_after.png") + "\n"
+                  "4000 capture " + CapturePath("failed_later.png") + "\n"
+                  "4600 key A\n"
+                  "4900 capture " + CapturePath("failed_prompt.png") + "\n"
+                  "5000 text open sesam\n"
+                  "5200 key Return\n"
+                  "5500 key Return\n"
+                  "7200 capture " + CapturePath("failed_after_wrong.png") + "\n"
+                  "7300 key A\n"
+                  "7500 text open sesame\n"
+                  "7700 key Return\n"
+                  "10000 end\n";
+        for (const char* name : {"failed_after.png", "failed_later.png", "failed_prompt.png",
+                                 "failed_after_wrong.png"})
+            std::filesystem::remove(CapturePath(name));
+        RunResult result = Run(script);
+        EXPECT_EQ(result.exit_code, 0) << result.err;  // before the script's end
+        for (size_t i = 0; i < c.damaged.size(); ++i)
+            EXPECT_TRUE(ShowsADialog(Capture("message_" + std::to_string(i) + ".png"))) << i;
+        if (!c.flags) {
+            EXPECT_FALSE(std::filesystem::exists(CapturePath("failed_after.png")));
+            continue;
+        }
+        Image after = Capture("failed_after.png");
+        EXPECT_FALSE(ShowsADialog(after));
+        EXPECT_EQ(!AllBackground(after), c.pictureAfter);
+        EXPECT_EQ(Differences(after, Capture("failed_later.png"), Box{}), 0);
+        EXPECT_TRUE(ShowsADialog(Capture("failed_prompt.png")));
+        EXPECT_EQ(Differences(after, Capture("failed_after_wrong.png"), Box{}), 0);
+    }
+}
+
+// Behind the prompt "Implosion" runs on and fails to read the next picture: the message
+// waits until the prompt and the wrong-password notice are gone, and once it is dismissed
+// the show goes on.
+TEST_F(ProtectedShow, AnErrorBehindThePromptWaitsForItAndTheShowGoesOn) {
+    Damaged("B.BMP");  // the one after the hills, fetched as soon as they stand revealed
+    Configure(9, "C:\\PICS\\HILLS.BMP", 1, 1);
+    RunResult result = Run(
+        "300 key A\n"
+        "2500 capture " + CapturePath("behind_prompt.png") + "\n"
+        "2600 text open sesam\n"
+        "2800 key Return\n"
+        "3100 key Return\n"
+        "3400 capture " + CapturePath("behind_message.png") + "\n"
+        "3500 key Return\n"
+        "6000 capture " + CapturePath("behind_after.png") + "\n"
+        "6100 key A\n"
+        "6300 text open sesame\n"
+        "6500 key Return\n"
+        "9000 end\n");
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_TRUE(ShowsADialog(Capture("behind_prompt.png")));
+    EXPECT_TRUE(ShowsADialog(Capture("behind_message.png")));
+    Image after = Capture("behind_after.png");
+    EXPECT_FALSE(ShowsADialog(after));
+    EXPECT_FALSE(AllBackground(after));
 }
 
 }  // namespace

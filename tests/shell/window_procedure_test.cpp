@@ -9,6 +9,8 @@
 
 #include "engine/presentation.h"
 #include "engine/show_state.h"
+#include "engine/show_step.h"
+#include "password/password_storage.h"
 #include "pictures/picture.h"
 #include "setup/messages.h"
 #include "shell/settings.h"
@@ -128,6 +130,8 @@ TEST(SaverWindow, ActivityEndsOnlyAnUnprotectedShow) {
              p.send(glim::display::InputEvent{glim::display::InputEvent::Type::CloseRequest});
          },
          true},
+        {"close message from another program",
+         [](HeadlessPlatform&) { PostMessage(GetActiveWindow(), WM_CLOSE, 0, 0); }, true},
         {"monitor power first", [](HeadlessPlatform& p) { p.syscommand(SC_MONITORPOWER); },
          false},
         {"screen saver, then monitor power",
@@ -291,14 +295,26 @@ LRESULT WATCHPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-TEST(SaverWindow, ThePointerShowsOverThePromptAndHidesOverTheShowAgain) {
-    SaverRun run("[7,3,4,1]");
+// A hidden window whose timer runs `procedure` every 50 ms, also while dialogs are open.
+HWND StartWatch(WNDPROC procedure) {
     WNDCLASS watchClass = {};
-    watchClass.lpfnWndProc = WATCHPROC;
+    watchClass.lpfnWndProc = procedure;
     watchClass.lpszClassName = "Watch";
     RegisterClass(&watchClass);
     HWND watch = CreateWindow("Watch", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
     SetTimer(watch, 1, 50, nullptr);
+    return watch;
+}
+
+void StopWatch(HWND watch) {
+    KillTimer(watch, 1);
+    DestroyWindow(watch);
+    UnregisterClass("Watch", 0);
+}
+
+TEST(SaverWindow, ThePointerShowsOverThePromptAndHidesOverTheShowAgain) {
+    SaverRun run("[7,3,4,1]");
+    HWND watch = StartWatch(WATCHPROC);
     gWatch = PromptWatch{run.window, 0, false, &run.platform};
     ASSERT_EQ(GetCursor(), 0);
 
@@ -310,10 +326,50 @@ TEST(SaverWindow, ThePointerShowsOverThePromptAndHidesOverTheShowAgain) {
     run.platform.move(101, 101);  // a small move over the show asks the window again
     EXPECT_FALSE(run.Ended());
     EXPECT_EQ(GetCursor(), 0);
+    StopWatch(watch);
+}
 
-    KillTimer(watch, 1);
-    DestroyWindow(watch);
-    UnregisterClass("Watch", 0);
+// Presses OK in whatever dialog stands over the saver, after typing the right password
+// where the dialog asks for one.
+const char kPassword[] = "sesame";
+
+LRESULT ANSWERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_TIMER) return DefWindowProc(window, message, wParam, lParam);
+    HWND dialog = GetActiveWindow();
+    if (!dialog || dialog == gShell.window) return 0;
+    if (GetDlgItem(dialog, kUnlockPasswordField)) SetDlgItemText(dialog, kUnlockPasswordField, kPassword);
+    PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+// A slide show asked to close while it names a picture it cannot read: unprotected, it ends
+// there; protected, no prompt opens over the message (one would be answered with the right
+// password), and the show goes on once the message is answered.
+TEST(SaverWindow, AShowAskedToCloseOverItsMessageEndsOnlyWhenUnprotected) {
+    for (bool isProtected : {true, false}) {
+        SCOPED_TRACE(isProtected);
+        SaverRun run(isProtected ? "[6,1,1,1]" : "[6,1,1,0]");
+        gShell.window = run.window;
+        const std::string pictures = glim::kernel::windows_directory_host();
+        std::filesystem::copy_file(glim::testing::build_path("samples/pictures/sunset4.bmp"),
+                                   pictures + "/A.BMP");
+        std::filesystem::copy_file(pictures + "/A.BMP", pictures + "/B.BMP");
+        std::filesystem::resize_file(pictures + "/B.BMP", 300);
+        WritePrivateProfileString("Glimmerframes", "Bmp", "C:\\WINDOWS\\A.BMP", "CONTROL.INI");
+        ASSERT_EQ(WriteStoredPassword(kPassword), 1);
+        ResetShowState();
+        ErrorState = kErrorNone;
+        ShowStep(run.window);  // A stands on the screen
+        ASSERT_EQ(gShow.started, 1);
+
+        HWND watch = StartWatch(ANSWERPROC);
+        PostMessage(run.window, WM_CLOSE, 0, 0);  // waits behind the message B brings
+        ShowStep(run.window);
+        EXPECT_EQ(IsWindow(run.window), isProtected);
+        EXPECT_EQ(run.Ended(), !isProtected);
+        EXPECT_TRUE(run.platform.problems().empty());
+        StopWatch(watch);
+    }
 }
 
 }  // namespace
