@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // (empty when none is visible). A backend with a window of its own on a desktop may show
     // just that part (see desktop_view.h); by default nothing changes.
     virtual void follow_windows(const Area& covered) {}
+    // Before each present: while a window of the program fills the screen (the show), the
+    // background colour it is erased with (0x00RRGGBB), for the display's other monitors to
+    // show; nullopt otherwise, when they are left as they are. By default nothing changes.
+    virtual void cover_other_monitors(std::optional<uint32_t> rgb) {}
     // Where the real pointer stands over the display, when the backend can tell.
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.
