@@ -6,6 +6,7 @@
 // them), "key" for every key press and "pointer" for every entry or press of the pointer
 // that reached it. Runs until it is killed.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
                                   std::atoi(argv[4]), std::atoi(argv[5]), 0, CopyFromParent, InputOutput,
                                   CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
     XStoreName(display, window, "intruder");
+    XSizeHints where{};
+    where.flags = USPosition | USSize;  // a window manager places it there, not where it likes
+    XSetWMNormalHints(display, window, &where);
     XMapRaised(display, window);
     for (XEvent event;;) {
         XNextEvent(display, &event);
