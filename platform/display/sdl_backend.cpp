@@ -201,7 +201,8 @@ public:
         lock_.end();
         covers_.stop();
         surface_.detach();
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_ && !given_ && x_display_ && x11_window_gone()) destroy_dead_window();
+        else if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (started_) SDL_Quit();
         started_ = false;
@@ -291,10 +292,23 @@ private:
         lock_.keep(core::clock().now_ms());
     }
 
+    // SDL hides a window before destroying it, and waits for the server to say it is
+    // unmapped; of a window that no longer exists it cannot even tell whether it is mapped.
+    // So it is told, ahead of the server, that it is.
+    void destroy_dead_window() {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = x_display_;
+        unmapped.xunmap.event = unmapped.xunmap.window = x_window_;
+        XPutBackEvent(x_display_, &unmapped);
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        XSync(x_display_, False);  // what the server says of the dead window, while it is watched
+    }
+
     void replace_lost_window() {
         surface_.detach();
-        SDL_DestroyWindow(window_);
-        XSync(x_display_, False);  // what the server says of the dead window, while it is watched
+        destroy_dead_window();
         window_ = SDL_CreateWindow("Glimmerframes", bounds_.x + view_.left, bounds_.y + view_.top, view_.width(),
                                    view_.height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
         std::string error;

@@ -52,7 +52,7 @@ Desktop PrepareDesktop(const std::string& prefix, bool protection) {
                      "unlock() { xdotool click 1; within 10 cursor_shown || echo 'no prompt'; "
                      "xdotool mousemove 320 240; "
                      "xdotool type --delay 30 'OPEN SESAME'; xdotool key Return; "
-                     "within 15 ended; wait $saver; echo \"saver exit $?\"; }\n";
+                     "within 15 ended || { echo 'still running'; kill $saver; }; wait $saver; echo \"saver exit $?\"; }\n";
     return desktop;
 }
 
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Gone (not merely ended and unwaited for) within a second, with 0.
         DestroyedCase{"Unprotected", false,
-                      "within 5 ended; ms=$(( ($(date +%s%N) - start) / 1000000 ))\n"
+                      "within 5 ended || kill $saver; ms=$(( ($(date +%s%N) - start) / 1000000 ))\n"
                       "wait $saver; code=$?; echo \"gone after $ms ms, exit $code\"\n"
                       "[ $code = 0 ] && [ $ms -lt 1000 ] && echo ok\n"},
         // A new window within a second, locked; the right password still ends the show.
