@@ -112,6 +112,36 @@ TEST(Lock, OtherProgramsWindowsGetNeitherTheTopNorTheInputAndTheRightPasswordEnd
     glim::testing::remove_prefix(prefix);
 }
 
+TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
+    std::string prefix = glim::testing::use_fresh_prefix("lock-held");
+    ASSERT_FALSE(prefix.empty());
+    Desktop desktop = PrepareDesktop(prefix, true);
+    if (!desktop.skip.empty()) GTEST_SKIP() << desktop.skip;
+    glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "640x480x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+
+    std::string steps =
+        "start_window_manager || { echo 'no window manager'; exit 3; }\n"
+        "$intruder unmanaged 0 0 20 20 >holder.out 2>&1 & holder=$!\n"
+        "within 20 grep -q '^grab' holder.out; cat holder.out\n"
+        "start_saver\n"
+        "within 30 grep -q 'may see what is typed' saver.err && echo 'warned'\n"
+        "running $saver && echo 'still running'\n"
+        "kill $holder\n"
+        "within 30 held && echo 'taken once free'\n"
+        "unlock\n"
+        "cat saver.err\n";
+    glim::testing::RunResult result = RunOnDesktop(server, prefix, desktop, steps);
+    const std::string& out = result.out;
+    EXPECT_EQ(result.exit_code, 0) << out << result.err;
+    EXPECT_TRUE(Has(out, "grab keyboard 0 pointer 0")) << out;
+    EXPECT_TRUE(Has(out, "warned")) << out;
+    EXPECT_TRUE(Has(out, "still running")) << out;
+    EXPECT_TRUE(Has(out, "taken once free")) << out;
+    EXPECT_TRUE(Has(out, "saver exit 0")) << out;
+    glim::testing::remove_prefix(prefix);
+}
+
 // Two monitors side by side on one screen, as a desktop with two heads has them.
 const char kTwoMonitors[] =
     "xrandr --setmonitor L 640/169x480/127+0+0 screen >/dev/null\n"
