@@ -19,6 +19,8 @@ public:
         input_grabbed_ = grabbed;
         return true;
     }
+    // There are no other monitors; what they would show is only noted for tests.
+    void cover_other_monitors(std::optional<uint32_t> rgb) override { other_monitors_ = rgb; }
     void close() override {}
     const char* name() const override { return "headless"; }
 
@@ -30,6 +32,7 @@ public:
     const std::vector<Area>& presented_areas() const { return presented_areas_; }
     bool cursor_shown() const { return cursor_shown_; }
     bool input_grabbed() const { return input_grabbed_; }
+    std::optional<uint32_t> other_monitors() const { return other_monitors_; }
 
 private:
     Script script_;
@@ -39,6 +42,7 @@ private:
     std::vector<Area> presented_areas_;
     bool cursor_shown_ = true;
     bool input_grabbed_ = false;
+    std::optional<uint32_t> other_monitors_;
 };
 
 }  // namespace glim::display

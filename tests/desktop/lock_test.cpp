@@ -197,18 +197,20 @@ TEST(Lock, AnUnprotectedShowCoversMonitorsAsTheyComeAndGoAndEndsOnAMoveOnAnother
         "start_window_manager || { echo 'no window manager'; exit 3; }\n"
         "$intruder ordinary 700 40 200 150 >desktop.out 2>&1 & desktop=$!\n"
         "within 20 grep -q mapped desktop.out\n"
-        "xdotool mousemove 100 100\n"
+        "xdotool mousemove 800 300\n"  // where no monitor is yet
         "start_saver\n"
         "within 30 shows 20 20 " + background + " || echo 'no show'\n"
         "shows 800 115 " + red + " && echo 'no monitor there, nothing covered'\n"
+        "cursor_shown && echo 'a pointer there'\n"
         "xrandr --setmonitor R 640/169x480/127+640+0 none >/dev/null\n"
         "within 10 shows 800 115 " + background + " && echo 'an added monitor is covered'\n"
+        "within 10 eval '! cursor_shown' && echo 'no pointer over the cover'\n"
         "xrandr --delmonitor R >/dev/null\n"
         "within 10 shows 800 115 " + red + " && echo 'a removed one is left'\n"
         "xrandr --setmonitor R 640/169x480/127+640+0 none >/dev/null\n"
         "within 10 shows 800 115 " + background + "\n"
         "running $saver && echo 'still running'\n"
-        "xdotool mousemove 800 300\n"
+        "xdotool mousemove 900 300\n"
         "within 15 ended; wait $saver; echo \"saver exit $?\"\n"
         "kill $desktop; cat saver.err\n";
     glim::testing::RunResult result = RunOnDesktop(server, prefix, desktop, steps);
@@ -216,7 +218,9 @@ TEST(Lock, AnUnprotectedShowCoversMonitorsAsTheyComeAndGoAndEndsOnAMoveOnAnother
     EXPECT_EQ(result.exit_code, 0) << out << result.err;
     EXPECT_FALSE(Has(out, "no show")) << out;
     EXPECT_TRUE(Has(out, "no monitor there, nothing covered")) << out;
+    EXPECT_TRUE(Has(out, "a pointer there")) << out;
     EXPECT_TRUE(Has(out, "an added monitor is covered")) << out;
+    EXPECT_TRUE(Has(out, "no pointer over the cover")) << out;
     EXPECT_TRUE(Has(out, "a removed one is left")) << out;
     EXPECT_TRUE(Has(out, "still running")) << out;
     EXPECT_TRUE(Has(out, "saver exit 0")) << out;
