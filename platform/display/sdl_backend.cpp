@@ -4,8 +4,8 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -18,6 +18,10 @@ MouseButton button_of(unsigned int x_button, bool& known) {
     return MouseButton::Left;
 }
 
+bool overlap(const MonitorArea& a, const MonitorArea& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 void add_root_events(Display* display, Window root, long mask) {
     XWindowAttributes attributes;
     if (XGetWindowAttributes(display, root, &attributes))
@@ -116,8 +120,9 @@ Window MonitorCovers::make_cover(const MonitorArea& area) {
 
 void MonitorCovers::rebuild() {
     destroy_windows();
+    // A monitor that shows part of the show (the primary one, a clone of it) stays uncovered.
     for (const MonitorArea& monitor : x11_monitors(display_)) {
-        if (monitor == shown_) continue;
+        if (overlap(monitor, shown_)) continue;
         covers_.push_back(make_cover(monitor));
     }
     XFlush(display_);

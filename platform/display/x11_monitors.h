@@ -29,8 +29,8 @@ bool x11_primary_monitor(MonitorArea& area);
 class MonitorCovers {
 public:
     ~MonitorCovers() { stop(); }
-    // Covers every monitor but `shown` (the show window's area on the desktop) in `rgb`,
-    // 0x00RRGGBB, and keeps doing so as monitors come and go.
+    // Covers every monitor that `shown` (the show window's area on the desktop) does not
+    // reach into in `rgb`, 0x00RRGGBB, and keeps doing so as monitors come and go.
     void start(Display* display, const MonitorArea& shown, uint32_t rgb);
     void stop();
     bool running() const { return display_ != nullptr; }
