@@ -164,6 +164,7 @@ TEST(Lock, OnTwoMonitorsTheSecondShowsTheBackgroundAndThePointerStaysOnTheFirst)
         "start_saver\n"
         "within 30 held || echo 'grabs not held'\n"
         "within 10 shows 800 115 " + kBackground + " && echo 'the second monitor is covered'\n"
+        "xwininfo -id $(saver_window) | grep -q 'Width: 640$' && echo 'the show has the first monitor'\n"
         "xdotool mousemove 800 115\n"
         "on_first() { eval $(xdotool getmouselocation --shell); [ $X -lt 640 ]; }\n"
         "within 10 on_first && echo 'the pointer stays on the first monitor'\n"
@@ -176,6 +177,7 @@ TEST(Lock, OnTwoMonitorsTheSecondShowsTheBackgroundAndThePointerStaysOnTheFirst)
     EXPECT_FALSE(Has(out, "the desktop window is not seen")) << out;
     EXPECT_FALSE(Has(out, "grabs not held")) << out;
     EXPECT_TRUE(Has(out, "the second monitor is covered")) << out;
+    EXPECT_TRUE(Has(out, "the show has the first monitor")) << out;
     EXPECT_TRUE(Has(out, "the pointer stays on the first monitor")) << out;
     EXPECT_FALSE(Has(out, "desktop: key")) << out;
     EXPECT_FALSE(Has(out, "desktop: pointer")) << out;
