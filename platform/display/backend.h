@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     // In place of follow_windows while no visible window covers the screen: the visible
     // top-level windows, top first, each to be shown in a desktop window of its own.
     virtual void show_windows_apart(const std::vector<DesktopWindow>& windows) {}
+    // Before each present: while a window of the program fills the screen (the show), the
+    // background colour it is erased with (0x00RRGGBB), for the display's other monitors to
+    // show; nullopt otherwise, when they are left as they are. By default nothing changes.
+    virtual void cover_other_monitors(std::optional<uint32_t> rgb) {}
     // Where the real pointer stands over the display, when the backend can tell.
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.

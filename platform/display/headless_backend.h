@@ -19,6 +19,8 @@ public:
         input_grabbed_ = grabbed;
         return true;
     }
+    // There are no other monitors; what they would show is only noted for tests.
+    void cover_other_monitors(std::optional<uint32_t> rgb) override { other_monitors_ = rgb; }
     void close() override {}
     const char* name() const override { return "headless"; }
 
@@ -35,6 +37,7 @@ public:
     const std::vector<DesktopWindow>& desktop_windows() const { return desktop_windows_; }
     bool cursor_shown() const { return cursor_shown_; }
     bool input_grabbed() const { return input_grabbed_; }
+    std::optional<uint32_t> other_monitors() const { return other_monitors_; }
 
 private:
     Script script_;
@@ -46,6 +49,7 @@ private:
     std::vector<DesktopWindow> desktop_windows_;
     bool cursor_shown_ = true;
     bool input_grabbed_ = false;
+    std::optional<uint32_t> other_monitors_;
 };
 
 }  // namespace glim::display

@@ -4,10 +4,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "core/clock.h"
@@ -17,10 +20,24 @@
 #include "sdl_events.h"
 #include "sdl_window_surface.h"
 #include "x11_guard.h"
+#include "x11_lock.h"
+#include "x11_monitors.h"
 
 namespace glim::display {
 
 namespace {
+
+// The window an event of the structure family is about (its `event` is where it was heard).
+Window subject_of(const XEvent& event) {
+    switch (event.type) {
+    case MapNotify: return event.xmap.window;
+    case UnmapNotify: return event.xunmap.window;
+    case ConfigureNotify: return event.xconfigure.window;
+    case CirculateNotify: return event.xcirculate.window;
+    case DestroyNotify: return event.xdestroywindow.window;
+    default: return event.xany.window;
+    }
+}
 
 void set_hints(bool x11_only) {
     // We end the run on SIGTERM ourselves: SDL would make it a quit event a busy program
@@ -55,6 +72,9 @@ public:
         install_x11_handlers();  // in place of the one SDL has just put in
         if (!(given_ ? open_given_window(width, height, error) : open_own_window(width, height, error)))
             return false;
+        find_x11_window();
+        // No glimview runs on without its window: when another client destroys it, the run ends.
+        if (!given_ && x_window_) watch_x11_window(x_window_);
         width_ = width;
         height_ = height;
         return surface_.attach(window_, error);
@@ -97,6 +117,7 @@ public:
             SDL_ShowWindow(window_);
             SDL_RaiseWindow(window_);
             shown_ = true;
+            lock_.mapped();
         }
     }
 
@@ -111,6 +132,15 @@ public:
         }
         apart_ = true;
         desktop_windows_.follow(windows, bounds_.x, bounds_.y);
+    }
+
+    void cover_other_monitors(std::optional<uint32_t> rgb) override {
+        bool wanted = rgb && x_display_ && follows_windows_ && view_ == Area{0, 0, width_, height_};
+        if (!wanted) {
+            covers_.stop();
+            return;
+        }
+        covers_.start(x_display_, MonitorArea{bounds_.x, bounds_.y, width_, height_}, *rgb);
     }
 
     void present(const Screen& screen, const std::vector<Area>& areas) override {
@@ -138,6 +168,7 @@ public:
         last_pump_ms_ = now;
         SDL_Event event;
         while (started_ && SDL_PollEvent(&event)) take(event, events);
+        keep_window();
     }
 
     void wait_until(uint32_t deadline_ms) override {
@@ -146,9 +177,12 @@ public:
             return;
         }
         for (;;) {
+            keep_window();
             if (!pending_.empty() || x11_window_gone()) return;
             int32_t remaining = static_cast<int32_t>(deadline_ms - core::clock().now_ms());
             if (remaining <= 0) return;
+            // A lock missing a grab tries again a few times a second, also in a long wait.
+            if (lock_.active()) remaining = std::min<int32_t>(remaining, 100);
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, remaining)) {
                 std::vector<InputEvent> translated;
@@ -160,14 +194,30 @@ public:
     }
 
     void show_cursor(bool shown) override {
+        cursor_shown_ = shown;
         // Over a window we were given, the cursor is its owner's business.
         if (started_ && !given_) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
     }
 
-    // SDL holds the grab whenever the window has the input focus, also after losing it. A
-    // window we were given belongs to a program that guards the input itself.
+    // On X11 the lock holds the input on the server (see x11_lock.h). Elsewhere SDL holds
+    // the grab whenever the window has the input focus. A window we were given belongs to a
+    // program that guards the input itself.
     bool grab_input(bool grabbed) override {
         if (!window_ || given_) return false;
+        if (x_display_) {
+            if (grabbed && !lock_.active()) {
+                // SDL would take the pointer for itself while a button is down, and let
+                // every grab go once it is up.
+                SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+                lock_.begin(x_display_, x_window_, core::clock().now_ms());
+                // A protected show survives the loss of its window: it puts up another.
+                watch_x11_window(x_window_, true);
+            } else if (!grabbed && lock_.active()) {
+                lock_.end();
+                watch_x11_window(x_window_);
+            }
+            return true;
+        }
         SDL_SetWindowKeyboardGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowMouseGrab(window_, grabbed ? SDL_TRUE : SDL_FALSE);
         return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
@@ -177,8 +227,11 @@ public:
         silence_x11_errors();
         desktop_windows_.clear();
         apart_ = false;
+        lock_.end();
+        covers_.stop();
         surface_.detach();
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_ && !given_ && x_display_ && x11_window_gone()) destroy_dead_window();
+        else if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         if (started_) SDL_Quit();
         started_ = false;
@@ -195,7 +248,13 @@ private:
             // Borderless at the primary display's bounds: a full-screen-desktop window would
             // keep its requested size on an X server without a window manager. It shows once
             // there is something to show, and then follows the program's windows.
-            if (SDL_GetDisplayBounds(0, &bounds_) != 0) {
+            // The show's screen is the primary monitor; SDL's displays are outputs, which
+            // may carry several monitors.
+            MonitorArea primary;
+            bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+            if (x11 && x11_primary_monitor(primary)) {
+                bounds_ = SDL_Rect{primary.x, primary.y, primary.width, primary.height};
+            } else if (SDL_GetDisplayBounds(0, &bounds_) != 0) {
                 error = std::string("SDL cannot tell the display size: ") + SDL_GetError();
                 return false;
             }
@@ -234,7 +293,6 @@ private:
         SDL_GetWindowSize(window_, &width, &height);
         view_ = Area{0, 0, width, height};
         // Its owner may destroy or uncover it at any time: we hear of both through X.
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
@@ -246,6 +304,61 @@ private:
         return true;
     }
 
+    // SDL's X connection and window, where SDL runs on X11; X's own events then reach us
+    // too (a destroyed window, the monitors, what the lock watches).
+    void find_x11_window() {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+        x_display_ = info.info.x11.display;
+        x_window_ = info.info.x11.window;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+
+    // A protected show whose window another client has destroyed puts up a new one at once.
+    void keep_window() {
+        if (!lock_.active()) return;
+        if (take_x11_window_lost()) replace_lost_window();
+        lock_.keep(core::clock().now_ms());
+    }
+
+    // SDL hides a window before destroying it, and waits for the server to say it is
+    // unmapped; of a window that no longer exists it cannot even tell whether it is mapped.
+    // So it is told, ahead of the server, that it is.
+    void destroy_dead_window() {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = x_display_;
+        unmapped.xunmap.event = unmapped.xunmap.window = x_window_;
+        XPutBackEvent(x_display_, &unmapped);
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        XSync(x_display_, False);  // what the server says of the dead window, while it is watched
+    }
+
+    void replace_lost_window() {
+        surface_.detach();
+        destroy_dead_window();
+        window_ = SDL_CreateWindow("Glimmerframes", bounds_.x + view_.left, bounds_.y + view_.top, view_.width(),
+                                   view_.height(), SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        std::string error;
+        if (!window_ || !surface_.attach(window_, error)) {
+            std::fprintf(stderr, "%s: cannot put up the show's window again: %s\n", program_invocation_short_name,
+                         window_ ? error.c_str() : SDL_GetError());
+            std::exit(1);  // nothing shows the lock any more: better no program than a blind one
+        }
+        find_x11_window();
+        watch_x11_window(x_window_, true);
+        lock_.replace_window(x_window_);
+        SDL_ShowWindow(window_);
+        lock_.mapped();
+        SDL_ShowCursor(cursor_shown_ ? SDL_DISABLE : SDL_ENABLE);  // SDL sets the cursor on
+        SDL_ShowCursor(cursor_shown_ ? SDL_ENABLE : SDL_DISABLE);  // a change only
+        const Screen& s = screen();
+        view_changed_ = true;
+        present(s, {Area{0, 0, s.width(), s.height()}});
+    }
+
     void take(const SDL_Event& event, std::vector<InputEvent>& out) {
         if (apart_ && event.type != SDL_QUIT) {
             desktop_windows_.take(event, out);
@@ -253,7 +366,9 @@ private:
         }
         WindowNews news;
         size_t first = out.size();
-        translate_sdl_event(event, !given_, given_id_, out, news);
+        if (event.type == SDL_SYSWMEVENT && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11)
+            take_x11(event.syswm.msg->msg.x11.event, out);
+        translate_sdl_event(event, !given_, given_ ? given_id_ : x_window_, out, news);
         // The window shows the view from its corner: its points are the view's.
         for (size_t i = first; i < out.size(); ++i) {
             out[i].x += view_.left;
@@ -266,10 +381,26 @@ private:
         }
     }
 
+    void take_x11(const XEvent& event, std::vector<InputEvent>& out) {
+        if (given_) return;
+        covers_.take(event, out);
+        Window subject = subject_of(event);
+        bool ours = subject == x_window_ || covers_.owns(subject);
+        if (lock_.take(event, ours)) {
+            XRaiseWindow(x_display_, x_window_);
+            covers_.raise();
+        }
+    }
+
     std::optional<unsigned long> given_;
     unsigned long given_id_ = 0;
     bool started_ = false;
     SDL_Window* window_ = nullptr;
+    Display* x_display_ = nullptr;  // SDL's, on X11
+    unsigned long x_window_ = 0;
+    InputLock lock_;
+    MonitorCovers covers_;
+    bool cursor_shown_ = true;
     WindowSurface surface_;
     int width_ = 0, height_ = 0;
     bool follows_windows_ = false;  // our own window at the display's size

@@ -49,18 +49,20 @@ void translate_input(const SDL_Event& event, std::vector<InputEvent>& out) {
 
 }  // namespace
 
-void translate_sdl_event(const SDL_Event& event, bool take_input, unsigned long given_window,
+void translate_sdl_event(const SDL_Event& event, bool take_input, unsigned long x_window,
                          std::vector<InputEvent>& out, WindowNews& news) {
     if (take_input) translate_input(event, out);
     if (event.type == SDL_WINDOWEVENT &&
         (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
         news.exposed = true;
-    if (event.type == SDL_SYSWMEVENT && given_window && event.syswm.msg &&
+    if (event.type == SDL_SYSWMEVENT && x_window && event.syswm.msg &&
         event.syswm.msg->subsystem == SDL_SYSWM_X11) {
         const XEvent& x = event.syswm.msg->msg.x11.event;
-        if (x.type == DestroyNotify && x.xdestroywindow.window == given_window) news.gone = true;
-        if (x.type == Expose && x.xexpose.window == given_window && x.xexpose.count == 0) news.exposed = true;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == x_window) news.gone = true;
+        // SDL tells of exposures of its own windows only.
+        if (!take_input && x.type == Expose && x.xexpose.window == x_window && x.xexpose.count == 0)
+            news.exposed = true;
     }
 }
 

@@ -6,8 +6,9 @@
 
 namespace glim::display {
 
-// An error about the watched window (it was destroyed) ends the run as SIGTERM would; other
-// errors are reported once and ignored. A lost connection ends the process at once, with a
+// An error about the watched window (it was destroyed) ends the run as SIGTERM would, or,
+// for a window that is replaced when lost, is noted for the backend; other errors are
+// reported once and ignored. A lost connection ends the process at once, with a
 // message and status 1, without running destructors that would touch the display.
 void install_x11_handlers();
 
@@ -15,11 +16,14 @@ void install_x11_handlers();
 // has already destroyed are expected and no longer reported.
 void silence_x11_errors();
 
-// The window we draw into when another program owns it (0: none).
-void watch_x11_window(unsigned long window);
-// True once the watched window is known to be gone.
+// The window the show draws into (0: none). Its loss ends the run unless `replaceable`.
+void watch_x11_window(unsigned long window, bool replaceable = false);
+// True once the watched window is known to be gone, and the run is to end.
 bool x11_window_gone();
+// The watched window is gone: the run ends, or, when it is replaceable, the loss is noted.
 void note_x11_window_gone();
+// True, once, when a replaceable watched window has been lost since last asked.
+bool take_x11_window_lost();
 
 // The root window of the default screen of $DISPLAY; 0 when the display cannot be opened.
 unsigned long x11_root_window();

@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "cursor.h"
 #include "desktop_windows.h"
 #include "display/platform_start.h"
+#include "display/screen.h"
 #include "message_queue.h"
 #include "window.h"
 
@@ -87,6 +89,10 @@ WPARAM mouse_key_state(int button = 0, bool button_down = false) {
 
 HWND mouse_target(int x, int y) {
     if (HWND capture = GetCapture(); capture && find_window(capture)) return capture;
+    // A point off the screen lies on another monitor, which shows nothing but the cover of
+    // the window at the screen's nearest edge: the move is that window's.
+    x = std::clamp(x, 0, display::screen().width() - 1);
+    y = std::clamp(y, 0, display::screen().height() - 1);
     HWND under = window_at(x, y, true);
     if (under == desktop_window()) return 0;
     Window* w = find_window(under);

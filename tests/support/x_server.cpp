@@ -136,4 +136,13 @@ RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
     return options;
 }
 
+std::string desktop_script_functions() {
+    return "within() { local end=$((SECONDS + $1)); shift; "
+           "until \"$@\"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done; }\n"
+           // kill -0 alone would count a program that has ended but not been waited for.
+           "running() { kill -0 $1 2>/dev/null && ! grep -q '^State:.*Z' /proc/$1/status 2>/dev/null; }\n"
+           "start_window_manager() { openbox --sm-disable >/dev/null 2>&1 & "
+           "within 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q \"window id\"'; }\n";
+}
+
 }  // namespace glim::testing

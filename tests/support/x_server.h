@@ -56,4 +56,10 @@ std::string desktop_shell_functions();
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,
                           const std::string& script);
 
+// Bash functions for such scripts, to put before them:
+//   within SECONDS COMMAND...  runs COMMAND every 0.1 s until it succeeds; false after SECONDS
+//   running PID                true while PID runs (one that has ended, waited for or not, is not)
+//   start_window_manager       starts openbox and waits until it manages the screen
+std::string desktop_script_functions();
+
 }  // namespace glim::testing

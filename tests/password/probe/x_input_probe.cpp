@@ -2,7 +2,9 @@
 //   x_input_probe grab       prints "keyboard K pointer P", each 0 when this client could
 //                            take it (then let go at once) and 1 when another holds it
 //   x_input_probe close ID   asks window ID to close, as a window manager's close button does
+//   x_input_probe pixel X Y  prints the colour the screen shows at X,Y as RRGGBB
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,14 @@ int RequestClose(Display* display, Window window) {
     return 0;
 }
 
+int ReportPixel(Display* display, int x, int y) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return 1;
+    std::printf("%06lX\n", XGetPixel(image, 0, 0) & 0xFFFFFF);
+    XDestroyImage(image);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +57,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "grab") == 0) status = ReportGrabs(display);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0)
         status = RequestClose(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+    if (argc == 4 && std::strcmp(argv[1], "pixel") == 0) status = ReportPixel(display, std::atoi(argv[2]), std::atoi(argv[3]));
     XCloseDisplay(display);
     return status;
 }
