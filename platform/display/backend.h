@@ -34,6 +34,9 @@ public:
     // (empty when none is visible). A backend with a window of its own on a desktop may show
     // just that part (see desktop_view.h); by default nothing changes.
     virtual void follow_windows(const Area& covered) {}
+    // The colour (0x00RRGGBB) of the window that covers the whole screen, before each present
+    // while one is shown: monitors beyond the screen show it. By default nothing changes.
+    virtual void cover_colour(uint32_t rgb) {}
     // Where the real pointer stands over the display, when the backend can tell.
     virtual bool pointer_position(int& x, int& y) { return false; }
     // Shows or hides the real cursor over the display.
@@ -45,7 +48,7 @@ public:
     virtual const char* name() const = 0;
 };
 
-// The backend the setting names ("headless", "sdl"); nullptr for an unknown name.
+// The backend the setting names ("headless", "sdl", "wayland"); nullptr for an unknown name.
 std::unique_ptr<Backend> make_backend(const DisplaySetting& setting);
 
 // The backend in use. Until one is installed a headless one stands in, so that tests of

@@ -253,15 +253,4 @@ std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_win
     return std::make_unique<SdlBackend>(given_window);
 }
 
-bool sdl_display_reachable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    set_hints(false);
-    install_x11_handlers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
-}
-
 }  // namespace glim::display

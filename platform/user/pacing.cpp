@@ -9,6 +9,7 @@
 #include "cursor.h"
 #include "input.h"
 #include "message_queue.h"
+#include "screen_cover.h"
 #include "timers.h"
 #include "window.h"
 
@@ -43,6 +44,7 @@ void present_if_due(uint32_t now) {
     display::Screen& screen = display::screen();
     if (screen.damage().empty()) return;
     Rect covered = visible_top_level_bounds();
+    if (std::optional<uint32_t> colour = screen_cover_colour()) backend.cover_colour(*colour);
     backend.follow_windows(display::Area{covered.left, covered.top, covered.right, covered.bottom});
     backend.present(screen, screen.damage());
     screen.clear_damage();
