@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "core/clock.h"
 #include "desktop_view.h"
+#include "scaled_view.h"
 #include "screen.h"
 #include "sdl_events.h"
 #include "sdl_window_surface.h"
@@ -67,8 +69,9 @@ public:
         int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
         SDL_GetGlobalMouseState(&global_x, &global_y);
         SDL_GetWindowPosition(window_, &window_x, &window_y);
-        x = global_x - window_x + view_.left;
-        y = global_y - window_y + view_.top;
+        x = global_x - window_x;
+        y = global_y - window_y;
+        window_to_screen(x, y, view_, scale_);
         return true;
     }
 
@@ -79,8 +82,13 @@ public:
         bool whole = wanted == Area{0, 0, width_, height_};
         surface_.release();  // the surface is about to change size
         SDL_SetWindowBordered(window_, whole ? SDL_FALSE : SDL_TRUE);
-        SDL_SetWindowSize(window_, wanted.width(), wanted.height());
-        SDL_SetWindowPosition(window_, bounds_.x + wanted.left, bounds_.y + wanted.top);
+        scale_ = view_scale(std::getenv("GLIM_SCALE"), wanted, width_, height_, bounds_.w, bounds_.h);
+        int window_width = wanted.width() * scale_, window_height = wanted.height() * scale_;
+        SDL_SetWindowSize(window_, window_width, window_height);
+        // Centred where the part lies, kept on the display when scaled up.
+        int left = std::clamp((wanted.left + wanted.right - window_width) / 2, 0, bounds_.w - window_width);
+        int top = std::clamp((wanted.top + wanted.bottom - window_height) / 2, 0, bounds_.h - window_height);
+        SDL_SetWindowPosition(window_, bounds_.x + left, bounds_.y + top);
         view_ = wanted;
         view_changed_ = true;
         if (!shown_) {
@@ -94,10 +102,10 @@ public:
         if (screen.width() != width_ || screen.height() != height_) return;
         if (view_changed_) {
             view_changed_ = false;
-            surface_.present(screen, {view_}, view_);
+            surface_.present(screen, {view_}, view_, scale_);
             return;
         }
-        surface_.present(screen, areas, view_);
+        surface_.present(screen, areas, view_, scale_);
     }
 
     void poll(std::vector<InputEvent>& events) override {
@@ -221,10 +229,7 @@ private:
         size_t first = out.size();
         translate_sdl_event(event, !given_, given_id_, out, news);
         // The window shows the view from its corner: its points are the view's.
-        for (size_t i = first; i < out.size(); ++i) {
-            out[i].x += view_.left;
-            out[i].y += view_.top;
-        }
+        for (size_t i = first; i < out.size(); ++i) window_to_screen(out[i].x, out[i].y, view_, scale_);
         if (news.gone) note_x11_window_gone();
         if (news.exposed && !x11_window_gone()) {
             const Screen& s = screen();
@@ -241,6 +246,7 @@ private:
     bool follows_windows_ = false;  // our own window at the display's size
     SDL_Rect bounds_ = {0, 0, 0, 0};  // the display's, on the desktop
     Area view_;                     // the part of the screen the window shows
+    int scale_ = 1;                 // each of its pixels shown this many times each way
     bool shown_ = false;
     bool view_changed_ = false;
     std::deque<InputEvent> pending_;
