@@ -10,6 +10,7 @@ packages=(
   libpixman-1-dev libimagequant-dev libgif-dev
   xvfb xdotool imagemagick x11-utils libx11-dev libxfixes-dev xscreensaver
   giflib-tools libjpeg-turbo-progs
+  libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype
 )
 if [ "${GLIM_WITH_FUZZ:-1}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 
