@@ -29,7 +29,7 @@ const wl_pointer_listener SeatInput::kPointerListener = {
 
 const wl_keyboard_listener SeatInput::kKeyboardListener = {
     on_keymap,
-    [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},  // enter
+    on_keyboard_enter,
     [](void*, wl_keyboard*, uint32_t, wl_surface*) {},             // leave
     on_key,
     on_modifiers,
@@ -168,6 +168,14 @@ void SeatInput::on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uin
     if (self->keymap_) xkb_keymap_unref(self->keymap_);
     self->keymap_ = keymap;
     self->key_state_ = xkb_state_new(keymap);
+}
+
+// A keyboard that appears with a key already down (a virtual keyboard made to type that key)
+// reports the key only here: it is a press all the same.
+void SeatInput::on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface*, wl_array* keys) {
+    const auto* pressed = static_cast<const uint32_t*>(keys->data);
+    for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i)
+        on_key(data, keyboard, serial, 0, pressed[i], WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 void SeatInput::on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
