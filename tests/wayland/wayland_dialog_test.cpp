@@ -90,5 +90,28 @@ TEST(WaylandDialogs, TheSetupIsAWindowOfItsSizeAtTheChosenScaleAndEscapeEndsItWr
     EXPECT_EQ(wrong, 0);
 }
 
+// The compositor's close (sway's kill binding) is the window manager's close: the setup is
+// cancelled, nothing written.
+TEST(WaylandDialogs, TheCompositorsCloseCancelsTheSetup) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SwayServer sway;
+    ASSERT_TRUE(sway.running()) << "sway did not start";
+    std::string prefix = make_temp_dir("wayland-close");
+    desktop_test::WriteShow(prefix, 3);
+    std::string ini = prefix + "/drive_c/WINDOWS/CONTROL.INI";
+    std::string before = FileText(ini);
+    GlimviewOnSway setup(sway, prefix, {"/c"});
+    int x, y, width, height;
+    bool fullscreen;
+    ASSERT_TRUE(WaitFor([&] { return setup.ended() || sway.our_window(x, y, width, height, fullscreen); }, 30));
+    EXPECT_TRUE(sway.command("[app_id=glimmerframes] kill"));
+    EXPECT_TRUE(WaitFor([&] { return setup.ended(); }, 15));
+    const RunResult& result = setup.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(FileText(ini), before);
+    if (!HasFailure()) remove_tree(prefix);
+}
+
 }  // namespace
 }  // namespace wayland_test

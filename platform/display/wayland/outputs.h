@@ -12,6 +12,8 @@
 
 namespace glim::display {
 
+class Outputs;
+
 struct Output {
     uint32_t name = 0;  // the registry's
     wl_output* output = nullptr;
@@ -19,6 +21,7 @@ struct Output {
     int width = 0, height = 0;  // pixels
     int scale = 1;
     bool known = false;  // its first round of news is complete
+    Outputs* list = nullptr;  // the list that hears of its news
     // Logical pixels, as the compositor lays windows out.
     int logical_width() const { return width / scale; }
     int logical_height() const { return height / scale; }

@@ -43,8 +43,8 @@ void SeatInput::attach(wl_seat* seat) {
 }
 
 void SeatInput::release() {
-    if (pointer_) wl_pointer_release(pointer_);
-    if (keyboard_) wl_keyboard_release(keyboard_);
+    drop_pointer();
+    drop_keyboard();
     if (seat_ && wl_seat_get_version(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(seat_);
     else if (seat_) wl_seat_destroy(seat_);
     if (cursor_surface_) wl_surface_destroy(cursor_surface_);
@@ -52,8 +52,6 @@ void SeatInput::release() {
     if (key_state_) xkb_state_unref(key_state_);
     if (keymap_) xkb_keymap_unref(keymap_);
     if (xkb_) xkb_context_unref(xkb_);
-    pointer_ = nullptr;
-    keyboard_ = nullptr;
     seat_ = nullptr;
     cursor_surface_ = nullptr;
     cursor_theme_ = nullptr;
@@ -70,17 +68,30 @@ void SeatInput::on_capabilities(void* data, wl_seat* seat, uint32_t capabilities
         self->pointer_ = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(self->pointer_, &kPointerListener, self);
     } else if (!pointer && self->pointer_) {
-        wl_pointer_release(self->pointer_);
-        self->pointer_ = nullptr;
-        self->pointer_over_ = nullptr;
+        self->drop_pointer();
     }
     if (keyboard && !self->keyboard_) {
         self->keyboard_ = wl_seat_get_keyboard(seat);
         wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
     } else if (!keyboard && self->keyboard_) {
-        wl_keyboard_release(self->keyboard_);
-        self->keyboard_ = nullptr;
+        self->drop_keyboard();
     }
+}
+
+// Release came with version 3 of the seat; before it the proxy is only destroyed.
+void SeatInput::drop_pointer() {
+    if (!pointer_) return;
+    if (wl_pointer_get_version(pointer_) >= WL_POINTER_RELEASE_SINCE_VERSION) wl_pointer_release(pointer_);
+    else wl_pointer_destroy(pointer_);
+    pointer_ = nullptr;
+    pointer_over_ = nullptr;
+}
+
+void SeatInput::drop_keyboard() {
+    if (!keyboard_) return;
+    if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard_);
+    else wl_keyboard_destroy(keyboard_);
+    keyboard_ = nullptr;
 }
 
 void SeatInput::show_cursor(bool shown) {

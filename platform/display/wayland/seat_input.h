@@ -48,6 +48,8 @@ private:
     static const wl_pointer_listener kPointerListener;
     static const wl_keyboard_listener kKeyboardListener;
 
+    void drop_pointer();
+    void drop_keyboard();
     void apply_cursor();
     void push_pointer(InputEvent::Type type, MouseButton button = MouseButton::Left);
 
