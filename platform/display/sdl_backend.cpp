@@ -184,8 +184,8 @@ private:
             height = bounds_.h;
             flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
             follows_windows_ = true;
-            view_ = Area{0, 0, width, height};
         }
+        view_ = Area{0, 0, width, height};
         window_ = SDL_CreateWindow("Glimmerframes", x, y, width, height, flags);
         if (!window_) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
