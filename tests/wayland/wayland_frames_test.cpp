@@ -97,7 +97,8 @@ TEST(WaylandFrames, AStillShowSendsNothingOnceItsPictureIsUp) {
     std::vector<Request> trace = TracedShow(3, 3);
     long long key_ms = -1, last_commit_ms = -1;
     for (const Request& r : trace) {
-        if (!r.sent && r.name == "key" && r.object.rfind("wl_keyboard@", 0) == 0) {
+        // The key arrives as a key event, or with the keyboard's entry when it was down before.
+        if (!r.sent && (r.name == "key" || r.name == "enter") && r.object.rfind("wl_keyboard@", 0) == 0) {
             key_ms = r.ms;
             break;
         }

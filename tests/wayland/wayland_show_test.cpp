@@ -100,7 +100,8 @@ TEST(WaylandShow, AProtectedShowEndsOnlyWithThePasswordTypedIntoItsPrompt) {
     EXPECT_TRUE(WaitFor([&] { return show.ended() || prompt_up(); }, 30)) << "no prompt appeared";
     EXPECT_EQ(sway.run("wtype", {"wrong", "-k", "Return"}).exit_code, 0);
     EXPECT_EQ(sway.run("wtype", {"-s", "1500", "-k", "Return"}).exit_code, 0);  // the notice
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The notice gone (by the key or its own timer), the picture is whole again.
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30));
     EXPECT_FALSE(show.ended()) << "a wrong password ended the show: " << show.wait().err;
 
     EXPECT_EQ(sway.run("wtype", {"-k", "a"}).exit_code, 0);
