@@ -135,8 +135,9 @@ void SeatInput::on_pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_su
     self->enter_serial_ = serial;
     self->pointer_x_ = wl_fixed_to_double(x);
     self->pointer_y_ = wl_fixed_to_double(y);
+    // Entering is not moving: a show that opens under a resting pointer must not take its
+    // appearance for activity. (Wayland tells no client where the pointer stands elsewhere.)
     self->apply_cursor();
-    self->push_pointer(InputEvent::Type::MouseMove);
 }
 
 void SeatInput::on_pointer_leave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
