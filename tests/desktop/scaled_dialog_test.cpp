@@ -66,7 +66,8 @@ std::string FileText(const std::string& path) {
 
 // The setup of a configured prefix on its own X server; `act` gets the window once its
 // caption shows. Returns what the window showed.
-Shown RunSetup(const std::string& scale, const std::function<void(Display*, const Shown&)>& act, std::string& ini,
+Shown RunSetup(const std::string& scale,
+               const std::function<void(Display*, const Shown&, const std::atomic<bool>& ended)>& act, std::string& ini,
                RunResult& result) {
     Shown shown;
     Xvfb server(find_on_path("Xvfb"), "1920x1080x24");
@@ -93,7 +94,7 @@ Shown RunSetup(const std::string& scale, const std::function<void(Display*, cons
             return ended || (TakeWindow(display, shown) && shown.pixels[static_cast<size_t>(shown.width) * 4 + shown.width / 2] == 0x000080);
         }, 30);
         EXPECT_TRUE(up && !ended) << "the setup window never showed";
-        if (up && !ended) act(display, shown);
+        if (up && !ended) act(display, shown, ended);
         XCloseDisplay(display);
     }
     running.join();
@@ -115,15 +116,22 @@ TEST(ScaledDialogs, AtScaleTwoTheSetupIsTwiceTheSizeAndAClickAtTheDoubledPlaceHi
     };
     std::string ini;
     RunResult single_run, doubled_run;
-    Shown single = RunSetup("1", [&](Display* display, const Shown&) {
+    Shown single = RunSetup("1", [&](Display* display, const Shown&, const std::atomic<bool>&) {
         // xdotool's own status tells nothing: the window it typed into is gone before it is done.
         xdotool(display, {"search", "--name", "^Glimmerframes$", "windowfocus", "--sync", "key", "Escape"});
     }, ini, single_run);
     EXPECT_EQ(single_run.exit_code, 0) << single_run.err;
     EXPECT_EQ(ini.find("Vals="), std::string::npos) << ini;
-    Shown doubled = RunSetup("2", [&](Display* display, const Shown& shown) {
+    Shown doubled = RunSetup("2", [&](Display* display, const Shown& shown, const std::atomic<bool>& ended) {
         std::string x = std::to_string(shown.x + 2 * kOkX), y = std::to_string(shown.y + 2 * kOkY);
-        EXPECT_EQ(xdotool(display, {"mousemove", "--sync", x, y, "click", "1"}), 0);
+        // The pointer there first, then the click; again while the setup runs on (a busy
+        // machine may not have taken the first yet). Another click on OK is harmless.
+        EXPECT_EQ(xdotool(display, {"mousemove", "--sync", x, y}), 0);
+        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            xdotool(display, {"click", "1"});
+            WaitFor([&] { return ended.load(); }, 5);
+        }
     }, ini, doubled_run);
     EXPECT_EQ(doubled_run.exit_code, 0) << doubled_run.err;
     // OK writes the settings; Escape wrote nothing.

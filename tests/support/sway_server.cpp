@@ -119,6 +119,12 @@ RunResult SwayServer::run(const std::string& tool, const std::vector<std::string
     return run_program(binary, options);
 }
 
+RunResult SwayServer::type(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {"-s", "500"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return run("wtype", words);
+}
+
 bool SwayServer::command(const std::string& words) const {
     RunResult result = run("swaymsg", {words});
     return result.exit_code == 0;

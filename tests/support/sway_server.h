@@ -31,6 +31,10 @@ public:
     std::vector<std::string> environment() const;
     // Runs swaymsg, grim, wtype or another client on it.
     RunResult run(const std::string& tool, const std::vector<std::string>& arguments, int timeout_seconds = 20) const;
+    // Types through wtype's virtual keyboard. That keyboard exists only while wtype runs, so
+    // wtype waits a little first: clients then have it before the first key comes (a key
+    // pressed and released before a client has the keyboard never reaches that client).
+    RunResult type(const std::vector<std::string>& arguments) const;
     // swaymsg with these words; true when it succeeded.
     bool command(const std::string& words) const;
     // A screenshot of one output ("HEADLESS-1") or of a region "X,Y WxH" of the layout.

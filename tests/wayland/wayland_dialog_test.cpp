@@ -47,7 +47,7 @@ DialogShot SetupWindow(const std::string& output_size, const std::vector<std::st
         return sway.screenshot_region(x, y, shot.width, shot.height, shot.image) && shot.image.width == shot.width &&
                shot.image.pixels[static_cast<size_t>(shot.width) * 4 + shot.width / 2] == 0x000080;
     }, 30)) << "the setup window never showed";
-    EXPECT_EQ(sway.run("wtype", {"-k", "Escape"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-k", "Escape"}).exit_code, 0);
     result = setup.wait();
     control_ini_after = FileText(ini);
     remove_tree(prefix);

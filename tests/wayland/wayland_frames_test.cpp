@@ -51,7 +51,7 @@ std::vector<Request> TracedShow(int mode, int seconds) {
         return show.ended() || (sway.screenshot("HEADLESS-1", shot) && shot.width == 1920 && shot.pixels[2] == kBackground);
     }, 30));
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    EXPECT_EQ(sway.run("wtype", {"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
     const RunResult& result = show.wait();
     EXPECT_EQ(result.exit_code, 0) << result.err.substr(result.err.size() > 3000 ? result.err.size() - 3000 : 0);
     remove_tree(prefix);

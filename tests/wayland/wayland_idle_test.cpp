@@ -48,7 +48,7 @@ TEST(WaylandIdle, SwayidleStartsTheShowAfterTheTimeout) {
 
     // swayidle ends once the show it waits for has: a key ends both.
     std::ofstream(stop) << "";
-    EXPECT_EQ(sway.run("wtype", {"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
     running.join();
     EXPECT_FALSE(idled.timed_out) << idled.err;
     EXPECT_EQ(sway.our_window_count(), 0);

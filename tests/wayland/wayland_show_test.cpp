@@ -68,7 +68,7 @@ TEST(WaylandShow, ThePictureOnTheFirstOutputTheBackgroundOnEveryOtherAndAKeyEnds
     EXPECT_FALSE(show.ended()) << show.wait().err;
 
     Clock::time_point typed = Clock::now();
-    RunResult key = sway.run("wtype", {"-k", "a"});
+    RunResult key = sway.type({"-k", "a"});
     EXPECT_EQ(key.exit_code, 0) << key.err;
     long long ended_ms = show.ms_after(typed);
     const RunResult& result = show.wait();
@@ -95,18 +95,18 @@ TEST(WaylandShow, AProtectedShowEndsOnlyWithThePasswordTypedIntoItsPrompt) {
         << show.wait().err;
 
     // A key raises the prompt over the picture; a wrong password leaves the show running.
-    EXPECT_EQ(sway.run("wtype", {"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
     auto prompt_up = [&] { return sway.screenshot("HEADLESS-1", shot) && !ShowsThePicture(shot); };
     EXPECT_TRUE(WaitFor([&] { return show.ended() || prompt_up(); }, 30)) << "no prompt appeared";
-    EXPECT_EQ(sway.run("wtype", {"wrong", "-k", "Return"}).exit_code, 0);
-    EXPECT_EQ(sway.run("wtype", {"-s", "1500", "-k", "Return"}).exit_code, 0);  // the notice
+    EXPECT_EQ(sway.type({"wrong", "-k", "Return"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-s", "1500", "-k", "Return"}).exit_code, 0);  // the notice
     // The notice gone (by the key or its own timer), the picture is whole again.
     EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30));
     EXPECT_FALSE(show.ended()) << "a wrong password ended the show: " << show.wait().err;
 
-    EXPECT_EQ(sway.run("wtype", {"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
     EXPECT_TRUE(WaitFor([&] { return show.ended() || prompt_up(); }, 30)) << "no second prompt";
-    EXPECT_EQ(sway.run("wtype", {"secret", "-k", "Return"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"secret", "-k", "Return"}).exit_code, 0);
     EXPECT_TRUE(WaitFor([&] { return show.ended(); }, 15));
     const RunResult& result = show.wait();
     EXPECT_EQ(result.exit_code, 0) << result.err;

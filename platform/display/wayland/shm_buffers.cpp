@@ -6,8 +6,14 @@
 namespace glim::display {
 
 namespace {
-const wl_buffer_listener kBufferListener = {[](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }};
+const wl_buffer_listener kBufferListener = {BufferPool::on_release};
 }  // namespace
+
+void BufferPool::on_release(void* data, wl_buffer*) {
+    auto* buffer = static_cast<ShmBuffer*>(data);
+    buffer->busy = false;
+    if (buffer->pool->released) buffer->pool->released();
+}
 
 void BufferPool::resize(int width, int height) {
     if (width == width_ && height == height_) return;
@@ -40,6 +46,7 @@ ShmBuffer* BufferPool::make() {
     }
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(bytes));
     auto made = std::make_unique<ShmBuffer>();
+    made->pool = this;
     made->buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_, width_ * 4, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,10 @@
 
 namespace glim::display {
 
+class BufferPool;
+
 struct ShmBuffer {
+    BufferPool* pool = nullptr;
     wl_buffer* buffer = nullptr;
     uint32_t* pixels = nullptr;
     size_t bytes = 0;
@@ -46,9 +50,13 @@ public:
     void note_drawn(ShmBuffer* drawn, const std::vector<Area>& changed);
     void clear();
 
+    // A buffer the compositor held is free again (a frame that found none may go now).
+    std::function<void()> released;
+
+    static void on_release(void* data, wl_buffer* buffer);
+
 private:
     ShmBuffer* make();
-    static void on_release(void* data, wl_buffer* buffer);
 
     wl_shm* shm_;
     int width_ = 0, height_ = 0;

@@ -27,6 +27,7 @@ Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char*
     if (fullscreen_on) xdg_toplevel_set_fullscreen(toplevel_, fullscreen_on);
     // The first commit, without a buffer, asks for the first configure.
     wl_surface_commit(surface_);
+    pool_.released = [this] { commit_if_ready(); };
 }
 
 Toplevel::~Toplevel() {
@@ -59,7 +60,7 @@ void Toplevel::changed(const std::vector<Area>& areas) {
 void Toplevel::commit_if_ready() {
     if (!configured_ || frame_ || pending_.empty() || !painter_) return;
     ShmBuffer* buffer = pool_.take();
-    if (!buffer) return;  // all held: the next frame callback tries again
+    if (!buffer) return;  // all held: the next release tries again
     // What this buffer missed while it was away, and what changed now.
     Damage todo;
     Area whole{0, 0, pool_.width(), pool_.height()};
