@@ -60,6 +60,15 @@ run() {  # LABEL MODE VALUE
     e = (b - a) * t; printf "cpu %5.1f %% (glimview %5.1f + sway %5.1f)  rss %5.1f MB (peak %5.1f)\n",
       100 * (p + s) / e, 100 * p / e, 100 * s / e, rss, peak }'
 }
+idle() {  # what sway costs with no client, the floor under every line below
+  local before start end
+  before=$(ticks $sway_pid); start=$(date +%s.%N)
+  sleep "$seconds"
+  local after; after=$(ticks $sway_pid); end=$(date +%s.%N)
+  awk -v s=$((after - before)) -v t="$(getconf CLK_TCK)" -v a="$start" -v b="$end" 'BEGIN {
+    printf "%-28s cpu %5.1f %% (sway alone)\n", "no show", 100 * s / ((b - a) * t) }'
+}
+idle
 run "mode 1 Traverse, speed 5"    1 5
 run "mode 2 Billiard, speed 5"    2 5
 run "mode 3 Simple Viewer"        3 5
