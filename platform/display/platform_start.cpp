@@ -13,7 +13,6 @@
 #include "display_setting.h"
 #include "headless_backend.h"
 #include "screen.h"
-#include "sdl_backend.h"
 #include "user/input.h"
 #include "user/pacing.h"
 #include "wayland/connection.h"
@@ -61,7 +60,7 @@ bool set(const char* variable) {
     return value && *value;
 }
 
-// An X server first (Xwayland included: the lock there is X's), then a Wayland compositor.
+// An X server first (also Xwayland beside a Wayland compositor), then a Wayland compositor.
 std::string reachable_display() {
     if (set("DISPLAY") && x11_root_window()) return "sdl";
     if (set("WAYLAND_DISPLAY") && wayland_compositor_reachable()) return "wayland";
