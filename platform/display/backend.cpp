@@ -2,6 +2,7 @@
 
 #include "headless_backend.h"
 #include "sdl_backend.h"
+#include "wayland/wayland_backend.h"
 
 namespace glim::display {
 
@@ -15,6 +16,7 @@ struct BackendEntry {
 const BackendEntry kBackends[] = {
     {"headless", [](const DisplaySetting&) { return std::unique_ptr<Backend>(new HeadlessBackend); }},
     {"sdl", [](const DisplaySetting& setting) { return make_sdl_backend(setting.given_window); }},
+    {"wayland", [](const DisplaySetting&) { return make_wayland_backend(); }},
 };
 
 std::unique_ptr<Backend>& current() {

@@ -57,7 +57,7 @@ public:
     virtual const char* name() const = 0;
 };
 
-// The backend the setting names ("headless", "sdl"); nullptr for an unknown name.
+// The backend the setting names ("headless", "sdl", "wayland"); nullptr for an unknown name.
 std::unique_ptr<Backend> make_backend(const DisplaySetting& setting);
 
 // The backend in use. Until one is installed a headless one stands in, so that tests of

@@ -35,14 +35,15 @@ std::vector<std::string> split(const std::string& text, char separator) {
 bool parse_display_setting(const std::string& text, DisplaySetting& setting, std::string& error) {
     size_t colon = text.find(':');
     std::string name = text.substr(0, colon);
-    if (name != "sdl" && name != "headless") {
-        error = "unknown display \"" + text + "\" (sdl, sdl:WxH[xD] or headless:WxHxD)";
+    bool desktop = name == "sdl" || name == "wayland";
+    if (!desktop && name != "headless") {
+        error = "unknown display \"" + text + "\" (sdl, wayland, either with :WxH[xD], or headless:WxHxD)";
         return false;
     }
     DisplaySetting result;
     result.backend = name;
     if (colon == std::string::npos) {
-        if (name == "sdl") {
+        if (desktop) {
             result.width = result.height = 0;
         }
         setting = result;

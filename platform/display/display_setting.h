@@ -1,5 +1,5 @@
-// GLIM_DISPLAY: "sdl" (full screen at the desktop size), "sdl:WxH" (a window), an optional
-// depth suffix ("sdl:800x600x8"), or "headless:WxHxD".
+// GLIM_DISPLAY: "sdl" or "wayland" (full screen at the desktop size), "sdl:WxH" or
+// "wayland:WxH" (a window), an optional depth suffix ("sdl:800x600x8"), or "headless:WxHxD".
 #pragma once
 
 #include <optional>

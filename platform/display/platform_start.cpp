@@ -13,9 +13,9 @@
 #include "display_setting.h"
 #include "headless_backend.h"
 #include "screen.h"
-#include "sdl_backend.h"
 #include "user/input.h"
 #include "user/pacing.h"
+#include "wayland/connection.h"
 #include "x11_guard.h"
 
 namespace glim::display {
@@ -55,6 +55,18 @@ bool parse_clock_start(const std::string& text, int64_t& seconds) {
     return seconds < 86400;
 }
 
+bool set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// An X server first (also Xwayland beside a Wayland compositor), then a Wayland compositor.
+std::string reachable_display() {
+    if (set("DISPLAY") && x11_root_window()) return "sdl";
+    if (set("WAYLAND_DISPLAY") && wayland_compositor_reachable()) return "wayland";
+    return "headless:640x480x24";
+}
+
 }  // namespace
 
 PlatformOptions options_from_environment() {
@@ -70,7 +82,7 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
     install_signal_handlers();
     DisplaySetting setting;
     std::string text = options.display;
-    if (text.empty()) text = options.given_window || sdl_display_reachable() ? "sdl" : "headless:640x480x24";
+    if (text.empty()) text = options.given_window ? "sdl" : reachable_display();
     if (!parse_display_setting(text, setting, error)) return false;
     if (options.given_window) {
         if (setting.backend != "sdl") {

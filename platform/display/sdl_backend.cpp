@@ -15,6 +15,7 @@
 
 #include "core/clock.h"
 #include "desktop_view.h"
+#include "scaled_view.h"
 #include "screen.h"
 #include "sdl_desktop_windows.h"
 #include "sdl_events.h"
@@ -93,8 +94,9 @@ public:
             return true;
         }
         SDL_GetWindowPosition(window_, &window_x, &window_y);
-        x = global_x - window_x + view_.left;
-        y = global_y - window_y + view_.top;
+        x = global_x - window_x;
+        y = global_y - window_y;
+        window_to_screen(x, y, view_, scale_);
         return true;
     }
 
@@ -109,8 +111,13 @@ public:
         bool whole = wanted == Area{0, 0, width_, height_};
         surface_.release();  // the surface is about to change size
         SDL_SetWindowBordered(window_, whole ? SDL_FALSE : SDL_TRUE);
-        SDL_SetWindowSize(window_, wanted.width(), wanted.height());
-        SDL_SetWindowPosition(window_, bounds_.x + wanted.left, bounds_.y + wanted.top);
+        scale_ = view_scale(std::getenv("GLIM_SCALE"), wanted, width_, height_, bounds_.w, bounds_.h);
+        int window_width = wanted.width() * scale_, window_height = wanted.height() * scale_;
+        SDL_SetWindowSize(window_, window_width, window_height);
+        // Centred where the part lies, kept on the display when scaled up.
+        int left = std::clamp((wanted.left + wanted.right - window_width) / 2, 0, bounds_.w - window_width);
+        int top = std::clamp((wanted.top + wanted.bottom - window_height) / 2, 0, bounds_.h - window_height);
+        SDL_SetWindowPosition(window_, bounds_.x + left, bounds_.y + top);
         view_ = wanted;
         view_changed_ = true;
         if (!shown_) {
@@ -151,10 +158,10 @@ public:
         }
         if (view_changed_) {
             view_changed_ = false;
-            surface_.present(screen, {view_}, view_);
+            surface_.present(screen, {view_}, view_, scale_);
             return;
         }
-        surface_.present(screen, areas, view_);
+        surface_.present(screen, areas, view_, scale_);
     }
 
     void poll(std::vector<InputEvent>& events) override {
@@ -264,8 +271,8 @@ private:
             height = bounds_.h;
             flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
             follows_windows_ = true;
-            view_ = Area{0, 0, width, height};
         }
+        view_ = Area{0, 0, width, height};
         window_ = SDL_CreateWindow("Glimmerframes", x, y, width, height, flags);
         if (!window_) {
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
@@ -370,10 +377,7 @@ private:
             take_x11(event.syswm.msg->msg.x11.event, out);
         translate_sdl_event(event, !given_, given_ ? given_id_ : x_window_, out, news);
         // The window shows the view from its corner: its points are the view's.
-        for (size_t i = first; i < out.size(); ++i) {
-            out[i].x += view_.left;
-            out[i].y += view_.top;
-        }
+        for (size_t i = first; i < out.size(); ++i) window_to_screen(out[i].x, out[i].y, view_, scale_);
         if (news.gone) note_x11_window_gone();
         if (news.exposed && !x11_window_gone()) {
             const Screen& s = screen();
@@ -406,6 +410,7 @@ private:
     bool follows_windows_ = false;  // our own window at the display's size
     SDL_Rect bounds_ = {0, 0, 0, 0};  // the display's, on the desktop
     Area view_;                     // the part of the screen the window shows
+    int scale_ = 1;                 // each of its pixels shown this many times each way
     bool shown_ = false;
     bool view_changed_ = false;
     bool managed_desktop_ = false;  // a window manager draws title bars and moves windows
@@ -419,17 +424,6 @@ private:
 
 std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window) {
     return std::make_unique<SdlBackend>(given_window);
-}
-
-bool sdl_display_reachable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    set_hints(false);
-    install_x11_handlers();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
 }
 
 }  // namespace glim::display

@@ -15,7 +15,5 @@ namespace glim::display {
 // `given_window`: draw into this X window at its size (0: the root window), leaving input to
 // its owner.
 std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window);
-// True when DISPLAY or WAYLAND_DISPLAY is set and SDL's video starts.
-bool sdl_display_reachable();
 
 }  // namespace glim::display

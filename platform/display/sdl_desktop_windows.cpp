@@ -143,9 +143,9 @@ void SdlDesktopWindows::present(const Screen& screen, const std::vector<Area>& a
     for (auto& shown : shown_) {
         if (shown->fresh) {
             shown->fresh = false;
-            shown->surface.present(screen, {shown->window.shown}, shown->window.shown);
+            shown->surface.present(screen, {shown->window.shown}, shown->window.shown, 1);
         } else {
-            shown->surface.present(screen, areas, shown->window.shown);
+            shown->surface.present(screen, areas, shown->window.shown, 1);
         }
     }
 }
@@ -207,7 +207,7 @@ void SdlDesktopWindows::take(const SDL_Event& event, std::vector<InputEvent>& ou
     }
     if (news.exposed) {
         shown->fresh = true;
-        shown->surface.present(screen(), {shown->window.shown}, shown->window.shown);
+        shown->surface.present(screen(), {shown->window.shown}, shown->window.shown, 1);
         shown->fresh = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scaled_view.h"
 #include "screen.h"
 
 namespace glim::display {
@@ -40,7 +41,7 @@ void WindowSurface::release() {
     lent_ = false;
 }
 
-void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas, const Area& view) {
+void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas, const Area& view, int scale) {
     if (!window_) return;
     // A window of another size is about to get a new surface, and the old one's memory goes
     // with the next SDL_GetWindowSurface: the frame must leave it first.
@@ -60,7 +61,7 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
         return;
     }
-    Area limit = Area{view.left, view.top, view.left + surface->w, view.top + surface->h}.intersect(
+    Area limit = Area{view.left, view.top, view.left + surface->w / scale, view.top + surface->h / scale}.intersect(
         Area{0, 0, screen.width(), screen.height()});
     std::vector<Area> whole{limit};
     const std::vector<Area>& todo = replaced ? whole : areas;
@@ -72,17 +73,19 @@ void WindowSurface::present(const Screen& screen, const std::vector<Area>& areas
     for (const Area& wanted : todo) {
         Area a = wanted.intersect(limit);
         if (a.empty()) continue;
-        auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(a.top - view.top) * surface->pitch +
-                       static_cast<size_t>(a.left - view.left) * surface->format->BytesPerPixel;
+        Area shown = window_area(a, view, scale);
         if (direct) {
-            screen.to_rgb(a, reinterpret_cast<uint32_t*>(target), static_cast<size_t>(surface->pitch) / 4);
+            draw_view(screen, a, view, scale, static_cast<uint32_t*>(surface->pixels),
+                      static_cast<size_t>(surface->pitch) / 4, scratch_);
         } else {
-            scratch_.resize(static_cast<size_t>(a.width()) * a.height());
-            screen.to_rgb(a, scratch_.data(), static_cast<size_t>(a.width()));
-            SDL_ConvertPixels(a.width(), a.height(), SDL_PIXELFORMAT_RGB888, scratch_.data(), a.width() * 4, format,
-                              target, surface->pitch);
+            converted_.resize(static_cast<size_t>(shown.width()) * shown.height());
+            draw_view(screen, a, a, scale, converted_.data(), static_cast<size_t>(shown.width()), scratch_);
+            auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(shown.top) * surface->pitch +
+                           static_cast<size_t>(shown.left) * surface->format->BytesPerPixel;
+            SDL_ConvertPixels(shown.width(), shown.height(), SDL_PIXELFORMAT_RGB888, converted_.data(),
+                              shown.width() * 4, format, target, surface->pitch);
         }
-        rects_.push_back(SDL_Rect{a.left - view.left, a.top - view.top, a.width(), a.height()});
+        rects_.push_back(SDL_Rect{shown.left, shown.top, shown.width(), shown.height()});
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));

@@ -27,9 +27,9 @@ public:
         surface_ = nullptr;
     }
     // Converts and sends these areas of the screen that lie in `view`, the part of the
-    // screen the window shows from its top-left corner (all of the view when the surface is
-    // new).
-    void present(const Screen& screen, const std::vector<Area>& areas, const Area& view);
+    // screen the window shows from its top-left corner with each pixel repeated `scale`
+    // times each way (all of the view when the surface is new).
+    void present(const Screen& screen, const std::vector<Area>& areas, const Area& view, int scale);
     // Takes the screen's frame back out of the surface (present lends it again when it can).
     void release();
 
@@ -43,6 +43,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     std::vector<uint32_t> scratch_;
+    std::vector<uint32_t> converted_;  // scaled pixels on their way to another format
     std::vector<SDL_Rect> rects_;
 };
 

@@ -8,11 +8,11 @@
 #include "display/backend.h"
 #include "display/platform_start.h"
 #include "display/screen.h"
-#include "gdi/objects.h"
 #include "cursor.h"
 #include "desktop_windows.h"
 #include "input.h"
 #include "message_queue.h"
+#include "screen_cover.h"
 #include "timers.h"
 #include "window.h"
 
@@ -32,24 +32,6 @@ PacingState& state() {
     return s;
 }
 
-// The colour the window that fills the screen (the show) is erased with, if one does: the
-// display's other monitors show it.
-std::optional<uint32_t> screen_filling_background() {
-    const display::Screen& screen = display::screen();
-    for (HWND h : top_level_windows()) {
-        Window* w = find_window(h);
-        if (!w || !w->visible_flag()) continue;
-        Rect r = window_rect_on_screen(*w);
-        if (r.left > 0 || r.top > 0 || r.right < screen.width() || r.bottom < screen.height()) continue;
-        HBRUSH brush = w->window_class ? w->window_class->background : 0;
-        auto* object = static_cast<gdi::BrushObject*>(core::handles().find(brush, core::Kind::Brush));
-        if (!object || object->hollow) return std::nullopt;
-        COLORREF c = object->colour;
-        return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | GetBValue(c);
-    }
-    return std::nullopt;
-}
-
 void present_if_due(uint32_t now) {
     PacingState& s = state();
     uint64_t frame = frame_of(now);
@@ -65,7 +47,7 @@ void present_if_due(uint32_t now) {
     display::Screen& screen = display::screen();
     follow_windows_on(backend, !screen.damage().empty());
     if (screen.damage().empty()) return;
-    backend.cover_other_monitors(screen_filling_background());
+    backend.cover_other_monitors(screen_cover_colour());
     backend.present(screen, screen.damage());
     screen.clear_damage();
 }

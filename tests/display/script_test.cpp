@@ -28,6 +28,8 @@ std::string describe(const Script& script) {
         case Type::SysCommand: out += "sys" + std::to_string(e.command); break;
         case Type::End: out += "end"; break;
         case Type::CloseRequest: out += "close"; break;
+        case Type::Moved: out += "moved" + std::to_string(e.x) + "," + std::to_string(e.y); break;
+        case Type::Activated: out += "activated"; break;
         }
         out += " ";
     }
@@ -122,6 +124,8 @@ TEST(DisplaySetting, ParsesBackendSizeAndDepth) {
         {"sdl", true, "sdl", 0, 0, 24},
         {"sdl:320x240", true, "sdl", 320, 240, 24},
         {"sdl:800x600x8", true, "sdl", 800, 600, 8},
+        {"wayland", true, "wayland", 0, 0, 24},
+        {"wayland:640x400x8", true, "wayland", 640, 400, 8},
         {"headless:640x480x4", true, "headless", 640, 480, 4},
         {"headless:100x50x16", true, "headless", 100, 50, 16},
         {"headless:640x480x32", false, "", 0, 0, 0},

@@ -1,0 +1,116 @@
+#include "toplevel.h"
+
+#include "connection.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace glim::display {
+
+namespace {
+
+const xdg_surface_listener kSurfaceListener = {Toplevel::on_surface_configure};
+// Bounds and capabilities come with a version we do not bind.
+const xdg_toplevel_listener kToplevelListener = {Toplevel::on_toplevel_configure, Toplevel::on_toplevel_close, nullptr,
+                                                 nullptr};
+const wl_callback_listener kFrameListener = {Toplevel::on_frame_done};
+
+}  // namespace
+
+Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title)
+    : connection_(connection), fullscreen_(fullscreen_on != nullptr), pool_(connection.shm()) {
+    surface_ = wl_compositor_create_surface(connection.compositor());
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.shell(), surface_);
+    xdg_surface_add_listener(xdg_surface_, &kSurfaceListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, title);
+    xdg_toplevel_set_app_id(toplevel_, "glimmerframes");
+    if (fullscreen_on) xdg_toplevel_set_fullscreen(toplevel_, fullscreen_on);
+    // The first commit, without a buffer, asks for the first configure.
+    wl_surface_commit(surface_);
+    pool_.released = [this] { commit_if_ready(); };
+}
+
+Toplevel::~Toplevel() {
+    if (frame_) wl_callback_destroy(frame_);
+    xdg_toplevel_destroy(toplevel_);
+    xdg_surface_destroy(xdg_surface_);
+    wl_surface_destroy(surface_);
+    pool_.clear();
+}
+
+void Toplevel::set_size(int width, int height, int buffer_scale) {
+    if (width == pool_.width() && height == pool_.height() && buffer_scale == buffer_scale_) return;
+    pool_.resize(width, height);
+    buffer_scale_ = buffer_scale;
+    if (!fullscreen_) {
+        // A window of one size only: tiling compositors float it at that size.
+        xdg_toplevel_set_min_size(toplevel_, width / buffer_scale, height / buffer_scale);
+        xdg_toplevel_set_max_size(toplevel_, width / buffer_scale, height / buffer_scale);
+    }
+    pending_.clear();
+    changed_all();
+}
+
+void Toplevel::changed(const std::vector<Area>& areas) {
+    Area whole{0, 0, pool_.width(), pool_.height()};
+    for (const Area& a : areas) pending_.add(a, whole);
+    commit_if_ready();
+}
+
+void Toplevel::commit_if_ready() {
+    if (!configured_ || frame_ || pending_.empty() || !painter_) return;
+    ShmBuffer* buffer = pool_.take();
+    if (!buffer) return;  // all held: the next release tries again
+    // What this buffer missed while it was away, and what changed now.
+    Damage todo;
+    Area whole{0, 0, pool_.width(), pool_.height()};
+    for (const Area& a : buffer->stale) todo.add(a, whole);
+    for (const Area& a : pending_.areas()) todo.add(a, whole);
+    painter_(todo.areas(), buffer->pixels, pool_.stride());
+    pool_.note_drawn(buffer, pending_.areas());
+    wl_surface_set_buffer_scale(surface_, buffer_scale_);
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    for (const Area& a : pending_.areas()) wl_surface_damage_buffer(surface_, a.left, a.top, a.width(), a.height());
+    pending_.clear();
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
+    buffer->busy = true;
+    wl_surface_commit(surface_);
+    connection_.flush();
+}
+
+void Toplevel::on_surface_configure(void* data, xdg_surface* surface, uint32_t serial) {
+    auto* self = static_cast<Toplevel*>(data);
+    xdg_surface_ack_configure(surface, serial);
+    bool first = !self->configured_;
+    self->configured_ = true;
+    if (self->reconfigured) self->reconfigured();
+    if (first) self->changed_all();
+    // A configure wants a commit in reply; with nothing new to show, one without a buffer.
+    if (self->pending_.empty() && !self->frame_) {
+        wl_surface_commit(self->surface_);
+        self->connection_.flush();
+        return;
+    }
+    self->commit_if_ready();
+}
+
+void Toplevel::on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+    auto* self = static_cast<Toplevel*>(data);
+    self->configured_width_ = width;
+    self->configured_height_ = height;
+}
+
+void Toplevel::on_toplevel_close(void* data, xdg_toplevel*) {
+    auto* self = static_cast<Toplevel*>(data);
+    if (self->close_requested) self->close_requested();
+}
+
+void Toplevel::on_frame_done(void* data, wl_callback* callback, uint32_t) {
+    auto* self = static_cast<Toplevel*>(data);
+    wl_callback_destroy(callback);
+    self->frame_ = nullptr;
+    self->commit_if_ready();
+}
+
+}  // namespace glim::display

@@ -1,0 +1,77 @@
+// One xdg_toplevel window of ours: full screen on an output (the show, or a cover in the
+// background colour) or an ordinary window of a fixed size (a dialog). What it shows is drawn
+// by a painter into shm buffers, only the areas that changed; a commit waits for the frame
+// callback of the one before, so frames follow the compositor's pace, and nothing is
+// committed while nothing changed.
+#pragma once
+
+#include <wayland-client.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "display/damage.h"
+#include "shm_buffers.h"
+
+struct xdg_surface;
+struct xdg_toplevel;
+
+namespace glim::display {
+
+class Connection;
+
+class Toplevel {
+public:
+    // Draws `areas` (buffer pixels) into a buffer of `width` pixels a row.
+    using Painter = std::function<void(const std::vector<Area>& areas, uint32_t* pixels, size_t stride)>;
+
+    // `fullscreen_on`: full screen on that output; nullptr: an ordinary window.
+    Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title);
+    ~Toplevel();
+    Toplevel(const Toplevel&) = delete;
+    Toplevel& operator=(const Toplevel&) = delete;
+
+    // The buffer's size in pixels and how many of them make one of the compositor's (an
+    // output's scale); an ordinary window keeps this very size. Changing it redraws all.
+    void set_size(int width, int height, int buffer_scale = 1);
+    void set_painter(Painter painter) { painter_ = std::move(painter); }
+    // Marks buffer areas as changed; they reach the compositor with the next commit, which
+    // is at once when the compositor is ready for a frame.
+    void changed(const std::vector<Area>& areas);
+    void changed_all() { changed({Area{0, 0, pool_.width(), pool_.height()}}); }
+
+    wl_surface* surface() const { return surface_; }
+    int buffer_scale() const { return buffer_scale_; }
+    // The size the compositor asked for, in its pixels (0 while it leaves it to us).
+    int configured_width() const { return configured_width_; }
+    int configured_height() const { return configured_height_; }
+
+    // The window manager's close; a new configure (a size asked for).
+    std::function<void()> close_requested;
+    std::function<void()> reconfigured;
+
+    // The protocol's listeners.
+    static void on_surface_configure(void* data, xdg_surface*, uint32_t serial);
+    static void on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*);
+    static void on_toplevel_close(void* data, xdg_toplevel*);
+    static void on_frame_done(void* data, wl_callback* callback, uint32_t);
+
+private:
+    void commit_if_ready();
+
+    Connection& connection_;
+    wl_surface* surface_ = nullptr;
+    xdg_surface* xdg_surface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    wl_callback* frame_ = nullptr;
+    bool fullscreen_ = false;
+    bool configured_ = false;
+    int configured_width_ = 0, configured_height_ = 0;
+    int buffer_scale_ = 1;
+    BufferPool pool_;
+    Painter painter_;
+    Damage pending_;
+};
+
+}  // namespace glim::display

@@ -1,0 +1,15 @@
+// The Wayland backend: the show full screen on every output (the screen on the first, the
+// background colour on the others), dialogs as ordinary windows of their size, pixels in
+// wl_shm buffers, keys through xkbcommon. No OpenGL, and no grabs: a Wayland client cannot
+// keep the compositor's own key bindings from working.
+#pragma once
+
+#include <memory>
+
+#include "display/backend.h"
+
+namespace glim::display {
+
+std::unique_ptr<Backend> make_wayland_backend();
+
+}  // namespace glim::display

@@ -1,0 +1,148 @@
+// The show on a headless sway through the Wayland backend: full screen on every output (the
+// picture on the first, the background colour on the others and on one added meanwhile), a
+// key ends it, a protected show takes the password from its prompt, and the compositor's
+// death ends it at once.
+#include <gtest/gtest.h>
+
+#include <crypt.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "wayland_run.h"
+
+namespace wayland_test {
+namespace {
+
+using namespace glim::testing;
+using desktop_test::Cells;
+using desktop_test::kBackground;
+using desktop_test::WaitFor;
+
+#define SKIP_WITHOUT_SWAY()                                                                      \
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())                     \
+    GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)"
+
+// The 200 x 100 picture of 16-pixel cells in the middle of a 1920 x 1080 output, on the background.
+constexpr int kPictureLeft = (1920 - 200) / 2, kPictureTop = (1080 - 100) / 2;
+
+bool ShowsThePicture(const Image& shot) {
+    if (shot.width != 1920 || shot.height != 1080) return false;
+    auto at = [&](int x, int y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x]; };
+    // The middle of every cell (their edges may show the neighbour: the picture is stretched
+    // from one row and column less).
+    for (int y = 8; y < 100; y += 16)
+        for (int x = 8; x < 200; x += 16)
+            if (at(kPictureLeft + x, kPictureTop + y) != Cells(x, y)) return false;
+    return at(2, 2) == kBackground && at(1917, 1077) == kBackground && at(kPictureLeft - 1, kPictureTop) == kBackground;
+}
+
+bool OutputShowsBackground(const SwayServer& sway, const std::string& output) {
+    Image shot;
+    return sway.screenshot(output, shot) && shot.all(kBackground);
+}
+
+TEST(WaylandShow, ThePictureOnTheFirstOutputTheBackgroundOnEveryOtherAndAKeyEndsIt) {
+    SKIP_WITHOUT_SWAY();
+    SwayServer sway;
+    ASSERT_TRUE(sway.running()) << "sway did not start";
+    ASSERT_TRUE(sway.command("create_output"));  // HEADLESS-2, beside the first
+    std::string prefix = make_temp_dir("wayland-show");
+    desktop_test::WriteShow(prefix, 3);
+    GlimviewOnSway show(sway, prefix);
+
+    Image shot;
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
+        << "the first output never showed the picture";
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || OutputShowsBackground(sway, "HEADLESS-2"); }, 30))
+        << "the second output never showed the background colour";
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    EXPECT_TRUE(sway.our_window(x, y, width, height, fullscreen) && fullscreen && width == 1920 && height == 1080);
+
+    // An output plugged in during the show is covered too.
+    ASSERT_TRUE(sway.command("create_output"));
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || OutputShowsBackground(sway, "HEADLESS-3"); }, 30))
+        << "the added output was not covered";
+    EXPECT_EQ(sway.our_window_count(), 3);
+    EXPECT_FALSE(show.ended()) << show.wait().err;
+
+    Clock::time_point typed = Clock::now();
+    RunResult key = sway.type({"-k", "a"});
+    EXPECT_EQ(key.exit_code, 0) << key.err;
+    long long ended_ms = show.ms_after(typed);
+    const RunResult& result = show.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_LT(ended_ms, 1000);
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
+    if (!HasFailure()) remove_tree(prefix);
+}
+
+TEST(WaylandShow, AProtectedShowEndsOnlyWithThePasswordTypedIntoItsPrompt) {
+    SKIP_WITHOUT_SWAY();
+    SwayServer sway;
+    ASSERT_TRUE(sway.running()) << "sway did not start";
+    std::string prefix = make_temp_dir("wayland-locked");
+    desktop_test::WriteShow(prefix, 3);
+    // Protected, with the password "secret" stored as the settings store keeps it.
+    const char* hash = crypt("SECRET", crypt_gensalt("$y$", 0, nullptr, 0));
+    ASSERT_NE(hash, nullptr);
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI")
+        << "[Glimmerframes]\r\nbCol=[30,60,90]\r\nVals=[3,5,1,1]\r\nBmp=C:\\PICS\\ROSE.BMP\r\nPwrd=" << hash << "\r\n";
+    GlimviewOnSway show(sway, prefix);
+    Image shot;
+    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
+        << show.wait().err;
+
+    // A key raises the prompt over the picture; a wrong password leaves the show running.
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    auto prompt_up = [&] { return sway.screenshot("HEADLESS-1", shot) && !ShowsThePicture(shot); };
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || prompt_up(); }, 30)) << "no prompt appeared";
+    EXPECT_EQ(sway.type({"wrong", "-k", "Return"}).exit_code, 0);
+    EXPECT_EQ(sway.type({"-s", "1500", "-k", "Return"}).exit_code, 0);  // the notice
+    // The notice gone (by the key or its own timer), the picture is whole again.
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30));
+    EXPECT_FALSE(show.ended()) << "a wrong password ended the show: " << show.wait().err;
+
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || prompt_up(); }, 30)) << "no second prompt";
+    EXPECT_EQ(sway.type({"secret", "-k", "Return"}).exit_code, 0);
+    EXPECT_TRUE(WaitFor([&] { return show.ended(); }, 15));
+    const RunResult& result = show.wait();
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    if (!HasFailure()) remove_tree(prefix);
+}
+
+TEST(WaylandShow, TheCompositorGoingAwayEndsTheShowAtOnce) {
+    SKIP_WITHOUT_SWAY();
+    struct Case {
+        const char* name;
+        int mode;  // 1 presents every frame; 3 waits for input after its first picture
+    };
+    for (const Case& c : {Case{"a moving show", 1}, Case{"a still show", 3}}) {
+        SwayServer sway;
+        ASSERT_TRUE(sway.running()) << "sway did not start";
+        std::string prefix = make_temp_dir("wayland-gone");
+        desktop_test::WriteShow(prefix, c.mode);
+        GlimviewOnSway show(sway, prefix);
+        Image shot;
+        auto background_at_corner = [&] {
+            return sway.screenshot("HEADLESS-1", shot) && shot.width == 1920 && shot.pixels[2 * 1920 + 2] == kBackground;
+        };
+        EXPECT_TRUE(WaitFor([&] { return show.ended() || background_at_corner(); }, 30)) << c.name;
+        EXPECT_FALSE(show.ended()) << c.name << ": " << show.wait().err;
+        sway.kill_now();
+        Clock::time_point killed = Clock::now();
+        long long ended_ms = show.ms_after(killed);
+        const RunResult& result = show.wait();
+        EXPECT_FALSE(result.timed_out) << c.name;
+        EXPECT_LT(ended_ms, 1000) << c.name;
+        EXPECT_FALSE(result.signalled) << c.name << ": " << result.err;
+        EXPECT_EQ(result.exit_code, 1) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find("the Wayland compositor went away"), std::string::npos) << c.name << ": " << result.err;
+        if (!HasFailure()) remove_tree(prefix);
+    }
+}
+
+}  // namespace
+}  // namespace wayland_test
