@@ -1,6 +1,6 @@
 // Where activation goes when the active window ends: a modal dialog that ends while another
 // popup of the same owner is still open hands activation, focus and the keys to that popup,
-// never to the owner its dialogs keep disabled.
+// never to the owner its dialogs keep disabled; on a desktop, the desktop's focus follows.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -70,9 +70,12 @@ TEST(Activation, AnEndedMessageBoxHandsActivationAndKeysToTheOwnersPopupStillOpe
         {"a disabled owner with no other box: the next window, never the owner", {{"A", 0}}, true,
          "other"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    for (bool apart : {false, true}) {
         SCOPED_TRACE(c.what);
+        SCOPED_TRACE(apart ? "each window apart on a desktop" : "one view");
         HeadlessPlatform platform;
+        platform.backend().act_as_desktop(apart);
         received().clear();
         HWND other = make_recorder(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
         HWND owner = make_stepper();
@@ -92,9 +95,12 @@ TEST(Activation, AnEndedMessageBoxHandsActivationAndKeysToTheOwnersPopupStillOpe
         steps.push_back([&] { platform.key(VK_RETURN); });
         std::string active;
         bool focused = false;
+        bool desktop_follows = false;
         steps.push_back([&] {
             active = caption_of(GetActiveWindow());
             focused = holds_focus(GetActiveWindow());
+            for (const auto& shown : platform.backend().desktop_windows())
+                if (shown.active) desktop_follows = shown.id == GetActiveWindow();
             received().clear();
             platform.key(VK_RETURN);
         });
@@ -119,6 +125,7 @@ TEST(Activation, AnEndedMessageBoxHandsActivationAndKeysToTheOwnersPopupStillOpe
         EXPECT_EQ(closed.back(), c.boxes.front().caption);
         EXPECT_EQ(active, c.expected == std::string("other") ? "recorder" : c.expected);
         EXPECT_TRUE(focused);
+        EXPECT_TRUE(desktop_follows || !apart) << "the desktop's focus is elsewhere";
         EXPECT_TRUE(key_reached) << "the key after the first box ended went elsewhere";
         EXPECT_EQ(GetActiveWindow(), c.owner_disabled ? other : owner);
         DestroyWindow(owner);
