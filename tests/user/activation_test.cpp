@@ -70,65 +70,66 @@ TEST(Activation, AnEndedMessageBoxHandsActivationAndKeysToTheOwnersPopupStillOpe
         {"a disabled owner with no other box: the next window, never the owner", {{"A", 0}}, true,
          "other"},
     };
-    for (const auto& c : cases)
-    for (bool apart : {false, true}) {
-        SCOPED_TRACE(c.what);
-        SCOPED_TRACE(apart ? "each window apart on a desktop" : "one view");
-        HeadlessPlatform platform;
-        platform.backend().act_as_desktop(apart);
-        received().clear();
-        HWND other = make_recorder(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
-        HWND owner = make_stepper();
-        if (c.owner_disabled) EnableWindow(owner, FALSE);
-
-        std::vector<HWND> boxes(c.boxes.size());
-        std::vector<std::string> closed;
-        for (size_t i = 0; i < c.boxes.size(); ++i) {
-            steps.push_back([&, i] {
-                HWND box_owner = c.boxes[i].owner ? boxes[c.boxes[i].owner - 1] : owner;
-                MessageBox(box_owner, "", c.boxes[i].caption, MB_OK);
-                closed.push_back(c.boxes[i].caption);
-            });
-            // A box is active as it opens.
-            steps.push_back([&, i] { boxes[i] = GetActiveWindow(); });
-        }
-        steps.push_back([&] { platform.key(VK_RETURN); });
-        std::string active;
-        bool focused = false;
-        bool desktop_follows = false;
-        steps.push_back([&] {
-            active = caption_of(GetActiveWindow());
-            focused = holds_focus(GetActiveWindow());
-            for (const auto& shown : platform.backend().desktop_windows())
-                if (shown.active) desktop_follows = shown.id == GetActiveWindow();
+    for (const auto& c : cases) {
+        for (bool apart : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(apart ? "each window apart on a desktop" : "one view");
+            HeadlessPlatform platform;
+            platform.backend().act_as_desktop(apart);
             received().clear();
-            platform.key(VK_RETURN);
-        });
-        bool key_reached = false;
-        steps.push_back([&] {
-            HWND expected = c.expected == std::string("other") ? other : 0;
-            for (size_t i = 0; i < boxes.size(); ++i)
-                if (c.boxes[i].caption == std::string(c.expected)) expected = boxes[i];
-            key_reached = expected == other ? count_of(other, WM_KEYDOWN) == 1 : !IsWindow(expected);
-            for (HWND box : boxes)
-                if (IsWindow(box)) EndDialog(box, IDOK);
-        });
+            HWND other = make_recorder(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
+            HWND owner = make_stepper();
+            if (c.owner_disabled) EnableWindow(owner, FALSE);
 
-        SetTimer(owner, kStepTimer, 20, nullptr);
-        for (int tick = 0; tick < 200 && (!steps.empty() || closed.size() < boxes.size()); ++tick)
-            platform.run_frames(1);
-        KillTimer(owner, kStepTimer);
-        steps.clear();
+            std::vector<HWND> boxes(c.boxes.size());
+            std::vector<std::string> closed;
+            for (size_t i = 0; i < c.boxes.size(); ++i) {
+                steps.push_back([&, i] {
+                    HWND box_owner = c.boxes[i].owner ? boxes[c.boxes[i].owner - 1] : owner;
+                    MessageBox(box_owner, "", c.boxes[i].caption, MB_OK);
+                    closed.push_back(c.boxes[i].caption);
+                });
+                // A box is active as it opens.
+                steps.push_back([&, i] { boxes[i] = GetActiveWindow(); });
+            }
+            steps.push_back([&] { platform.key(VK_RETURN); });
+            std::string active;
+            bool focused = false;
+            bool desktop_follows = false;
+            steps.push_back([&] {
+                active = caption_of(GetActiveWindow());
+                focused = holds_focus(GetActiveWindow());
+                for (const auto& shown : platform.backend().desktop_windows())
+                    if (shown.active) desktop_follows = shown.id == GetActiveWindow();
+                received().clear();
+                platform.key(VK_RETURN);
+            });
+            bool key_reached = false;
+            steps.push_back([&] {
+                HWND expected = c.expected == std::string("other") ? other : 0;
+                for (size_t i = 0; i < boxes.size(); ++i)
+                    if (c.boxes[i].caption == std::string(c.expected)) expected = boxes[i];
+                key_reached = expected == other ? count_of(other, WM_KEYDOWN) == 1 : !IsWindow(expected);
+                for (HWND box : boxes)
+                    if (IsWindow(box)) EndDialog(box, IDOK);
+            });
 
-        for (size_t i = 0; i < boxes.size(); ++i) EXPECT_FALSE(IsWindow(boxes[i])) << i;
-        ASSERT_EQ(closed.size(), boxes.size());
-        EXPECT_EQ(closed.back(), c.boxes.front().caption);
-        EXPECT_EQ(active, c.expected == std::string("other") ? "recorder" : c.expected);
-        EXPECT_TRUE(focused);
-        EXPECT_TRUE(desktop_follows || !apart) << "the desktop's focus is elsewhere";
-        EXPECT_TRUE(key_reached) << "the key after the first box ended went elsewhere";
-        EXPECT_EQ(GetActiveWindow(), c.owner_disabled ? other : owner);
-        DestroyWindow(owner);
+            SetTimer(owner, kStepTimer, 20, nullptr);
+            for (int tick = 0; tick < 200 && (!steps.empty() || closed.size() < boxes.size()); ++tick)
+                platform.run_frames(1);
+            KillTimer(owner, kStepTimer);
+            steps.clear();
+
+            for (size_t i = 0; i < boxes.size(); ++i) EXPECT_FALSE(IsWindow(boxes[i])) << i;
+            ASSERT_EQ(closed.size(), boxes.size());
+            EXPECT_EQ(closed.back(), c.boxes.front().caption);
+            EXPECT_EQ(active, c.expected == std::string("other") ? "recorder" : c.expected);
+            EXPECT_TRUE(focused);
+            EXPECT_TRUE(desktop_follows || !apart) << "the desktop's focus is elsewhere";
+            EXPECT_TRUE(key_reached) << "the key after the first box ended went elsewhere";
+            EXPECT_EQ(GetActiveWindow(), c.owner_disabled ? other : owner);
+            DestroyWindow(owner);
+        }
     }
 }
 
