@@ -1,5 +1,8 @@
 #include "focus.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "window.h"
 #include "window_frame.h"
 
@@ -11,6 +14,7 @@ struct FocusState {
     HWND focus = 0;
     HWND active = 0;
     HWND capture = 0;
+    std::vector<HWND> activated;  // top-level windows, the most recently active first
 };
 
 FocusState& state() {
@@ -25,10 +29,49 @@ bool is_inside(HWND window, HWND ancestor) {
     return false;
 }
 
+bool is_owned_by(const Window& window, HWND owner) {
+    for (Window* w = find_window(window.owner); w; w = find_window(w->owner)) {
+        if (w->handle == owner) return true;
+    }
+    return false;
+}
+
+bool can_take_activation(HWND candidate, HWND leaving) {
+    Window* w = find_window(candidate);
+    return w && candidate != leaving && !w->destroying && !w->is_child() && w->visible_flag() &&
+           w->enabled_flag() && !is_owned_by(*w, leaving);
+}
+
+// A modal dialog disables its owner but not the owner's other popups: the one used last is
+// where the user was before the leaving window came up.
+HWND last_active_popup(HWND owner, HWND leaving) {
+    for (HWND h : state().activated) {
+        Window* w = find_window(h);
+        if (w && is_owned_by(*w, owner) && can_take_activation(h, leaving)) return h;
+    }
+    return 0;
+}
+
+HWND successor_of(HWND leaving, HWND owner) {
+    Window* o = find_window(owner);
+    if (o && !o->destroying) {
+        if (!o->enabled_flag()) {
+            if (HWND popup = last_active_popup(owner, leaving)) return popup;
+        } else if (can_take_activation(owner, leaving)) {
+            return owner;
+        }
+    }
+    for (HWND h : top_level_windows()) {
+        if (can_take_activation(h, leaving)) return h;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void forget_focus_of(HWND window, bool destroying) {
     FocusState& s = state();
+    if (destroying) std::erase(s.activated, window);
     if (s.capture && is_inside(s.capture, window)) s.capture = 0;
     if (s.focus && is_inside(s.focus, window)) {
         HWND former = s.focus;
@@ -38,20 +81,16 @@ void forget_focus_of(HWND window, bool destroying) {
     if (s.active == window) {
         if (destroying) {
             s.active = 0;  // the caller activates the next one once the window is gone
-        } else {
-            activate_next_window(window);
+        } else if (Window* w = find_window(window)) {
+            activate_next_window(window, w->owner);
         }
     }
 }
 
-void activate_next_window(HWND leaving) {
-    for (HWND h : top_level_windows()) {
-        if (h == leaving) continue;
-        Window* w = find_window(h);
-        if (w && !w->destroying && w->visible_flag() && w->enabled_flag()) {
-            SetActiveWindow(h);
-            return;
-        }
+void activate_next_window(HWND leaving, HWND owner) {
+    if (HWND next = successor_of(leaving, owner)) {
+        SetActiveWindow(next);
+        return;
     }
     FocusState& s = state();
     if (s.active == leaving) {
@@ -97,6 +136,8 @@ HWND SetActiveWindow(HWND window) {
     window = top_level_of(window);
     if (window == former) return former;
     s.active = window;
+    std::erase(s.activated, window);
+    s.activated.insert(s.activated.begin(), window);
     if (former) frame_changed(former);
     frame_changed(window);
     // The active window comes to the top of its band.

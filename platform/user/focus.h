@@ -6,9 +6,14 @@
 namespace glim::user {
 
 // A window going away or being hidden: focus, capture and activation inside it are dropped
-// (activation passes to the next top-level window when it is destroyed or hidden).
+// (activation passes on when it is destroyed or hidden).
 void forget_focus_of(HWND window, bool destroying = true);
-void activate_next_window(HWND leaving);
+// The active top-level window `leaving`, owned by `owner` (0 for none), gives up activation:
+// to the owner's most recently active popup that is still open when the owner is disabled
+// behind a modal dialog, else to the owner, else to the first top-level window in z-order
+// that is visible and enabled. No disabled or hidden window is chosen; with none left,
+// nothing is active.
+void activate_next_window(HWND leaving, HWND owner);
 
 void reset_focus_for_test();
 

@@ -174,6 +174,7 @@ void destroy_one(HWND handle) {
     Rect area = window_rect_on_screen(*w);
     bool top_level = !w->is_child();
     bool was_active = GetActiveWindow() == handle;
+    HWND owner = w->owner;
 
     if (was_visible) {
         w->style &= ~WS_VISIBLE;
@@ -192,7 +193,7 @@ void destroy_one(HWND handle) {
     if (w->window_class) --w->window_class->windows;
     core::handles().remove(handle, core::Kind::Window, "DestroyWindow");
     if (was_visible) layout_changed();
-    if (top_level && was_active) activate_next_window(handle);
+    if (top_level && was_active) activate_next_window(handle, owner);
 }
 
 }  // namespace

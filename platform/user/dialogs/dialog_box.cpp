@@ -3,6 +3,7 @@
 // loop waits for the next display frame, so a waiting dialog costs one turn per frame.
 #include "kernel/module.h"
 #include "user/dialogs/dialog_manager.h"
+#include "user/focus.h"
 #include "user/pacing.h"
 
 namespace glim::user::dialogs {
@@ -64,11 +65,10 @@ int run_modal(HWND dialog, HWND owner) {
         if (d && !d->ended) glim::user::idle_turn();
     }
 
-    // The owner comes back before the dialog goes, so that activation returns to it.
-    if (owner && IsWindow(owner)) {
-        if (owner_was_enabled) EnableWindow(owner, TRUE);
-        if (IsWindow(dialog) && GetActiveWindow() == dialog) SetActiveWindow(owner);
-    }
+    // The owner comes back before the dialog goes, so that activation returns to it, or,
+    // while another modal dialog keeps it disabled, to its popup that is still open.
+    if (owner && IsWindow(owner) && owner_was_enabled) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog) && GetActiveWindow() == dialog) glim::user::activate_next_window(dialog, owner);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     if (quit) PostQuitMessage(quit_code);
     return result;
