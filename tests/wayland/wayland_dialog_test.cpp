@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <regex>
 #include <sstream>
 #include <tuple>
 
@@ -121,11 +123,52 @@ TEST(WaylandDialogs, TheCompositorsCloseCancelsTheSetup) {
     if (!HasFailure()) remove_tree(prefix);
 }
 
-const SwayWindow* Titled(const std::vector<SwayWindow>& windows, const std::string& title) {
-    for (const SwayWindow& w : windows)
-        if (w.title == title) return &w;
-    return nullptr;
-}
+// glimview /c on a sway of its own, traced, until the test is done with it.
+class SetupOnSway {
+public:
+    SetupOnSway() {
+        if (!sway.running()) return;
+        prefix = make_temp_dir("wayland-apart");
+        desktop_test::WriteShow(prefix, 3);
+        std::filesystem::copy_file(source_path("resources/glimhelp.hlp"), prefix + "/drive_c/WINDOWS/glimhelp.hlp");
+        setup = std::make_unique<GlimviewOnSway>(sway, prefix, std::vector<std::string>{"/c"},
+                                                 std::vector<std::string>{"WAYLAND_DEBUG=1"});
+    }
+    ~SetupOnSway() {
+        if (!prefix.empty() && !::testing::Test::HasFailure()) remove_tree(prefix);
+    }
+    // Waits until sway shows `count` windows of ours (then in `windows`) while glimview runs.
+    bool shown(size_t count) {
+        return WaitFor([&] {
+            windows = sway.our_windows();
+            return setup->ended() || windows.size() == count;
+        }, 30) && !setup->ended();
+    }
+    const SwayWindow* titled(const std::string& title) const {
+        for (const SwayWindow& w : windows)
+            if (w.title == title) return &w;
+        return nullptr;
+    }
+    bool type(const std::vector<std::string>& words) const { return sway.type(words).exit_code == 0; }
+    bool focus(const std::string& title) const { return sway.command("[title=\"^" + title + "$\"] focus"); }
+    // What `window` shows once two screenshots in a row agree.
+    Image steady_shot(const SwayWindow& window) const {
+        Image last, shot;
+        WaitFor([&] {
+            last = std::move(shot);
+            return sway.screenshot_region(window.x, window.y, window.width, window.height, shot) &&
+                   shot.width == window.width && shot.pixels == last.pixels;
+        }, 30);
+        return shot;
+    }
+
+    SwayServer sway;
+    std::string prefix;
+    std::unique_ptr<GlimviewOnSway> setup;
+    std::vector<SwayWindow> windows;
+};
+
+const std::string kSetup = "Glimmerframes SetUp", kColours = "Choose Background Color";
 
 // Each child toplevel's title with its parent's (another toplevel), as glimview named and
 // parented them.
@@ -135,34 +178,23 @@ std::vector<std::pair<std::string, std::string>> ParentsOfTitles(const std::vect
     for (const Request& r : trace) {
         if (!r.sent) continue;
         if (r.name == "set_title") titles[r.object] = r.arguments.substr(1, r.arguments.size() - 2);
-        if (r.name == "set_parent" && r.arguments != "nil" && r.arguments != r.object) parents.emplace_back(titles[r.object], titles[r.arguments]);
+        if (r.name == "set_parent" && r.arguments != "nil" && r.arguments != r.object)
+            parents.emplace_back(titles[r.object], titles[r.arguments]);
     }
     return parents;
 }
 
 // The setup, a message box over it, the colour dialog over it, the help window beside it:
-// each a toplevel of its own; the setup keeps its size throughout, and takes the keys again
-// once the desktop gives it the focus back.
+// each a toplevel of its own; the setup keeps its size throughout, takes the keys again once
+// the desktop gives it the focus back, and the compositor's close closes the window closed.
 TEST(WaylandDialogs, EachDialogIsAToplevelOfItsOwnAndOwnedOnesAreChildrenOfTheSetup) {
     if (std::string missing = SwayServer::missing_tools(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
-    SwayServer sway;
-    ASSERT_TRUE(sway.running()) << "sway did not start";
-    std::string prefix = make_temp_dir("wayland-apart");
-    desktop_test::WriteShow(prefix, 3);
-    std::filesystem::copy_file(source_path("resources/glimhelp.hlp"), prefix + "/drive_c/WINDOWS/glimhelp.hlp");
-    GlimviewOnSway setup(sway, prefix, {"/c"}, {"WAYLAND_DEBUG=1"});
-    const std::string kSetup = "Glimmerframes SetUp", kColours = "Choose Background Color";
-    std::vector<SwayWindow> windows;
-    auto shown = [&](size_t count) {
-        return WaitFor([&] {
-            windows = sway.our_windows();
-            return setup.ended() || windows.size() == count;
-        }, 30) && !setup.ended();
-    };
+    SetupOnSway run;
+    ASSERT_TRUE(run.sway.running()) << "sway did not start";
 
-    ASSERT_TRUE(shown(1));
-    SwayWindow alone = windows[0];
+    ASSERT_TRUE(run.shown(1));
+    SwayWindow alone = run.windows[0];
     EXPECT_EQ(alone.title, kSetup);
     EXPECT_EQ(alone.width, kSetupWidth);
     EXPECT_EQ(alone.height, kSetupHeight);
@@ -170,51 +202,141 @@ TEST(WaylandDialogs, EachDialogIsAToplevelOfItsOwnAndOwnedOnesAreChildrenOfTheSe
     EXPECT_FALSE(alone.fullscreen);
 
     // A picture that is not there: refused with a message box, which bears the setup's title.
-    EXPECT_EQ(sway.type({"none.jpg"}).exit_code, 0);
-    EXPECT_EQ(sway.type({"-k", "Return"}).exit_code, 0);
-    ASSERT_TRUE(shown(2)) << "no message box";
-    EXPECT_EQ(windows[0].title, kSetup);
-    EXPECT_EQ(windows[1].title, kSetup);
-    EXPECT_EQ(sway.type({"-k", "Return"}).exit_code, 0);
-    ASSERT_TRUE(shown(1));
+    EXPECT_TRUE(run.type({"none.jpg"}));
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    ASSERT_TRUE(run.shown(2)) << "no message box";
+    EXPECT_EQ(run.windows[0].title, kSetup);
+    EXPECT_EQ(run.windows[1].title, kSetup);
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    ASSERT_TRUE(run.shown(1));
 
-    EXPECT_EQ(sway.type({"-M", "alt", "c", "-m", "alt"}).exit_code, 0);
-    ASSERT_TRUE(shown(2)) << "no colour dialog";
-    const SwayWindow* colours = Titled(windows, kColours);
-    ASSERT_NE(colours, nullptr);
-    EXPECT_TRUE(colours->focused);
-    const SwayWindow* beneath = Titled(windows, kSetup);
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2)) << "no colour dialog";
+    ASSERT_NE(run.titled(kColours), nullptr);
+    EXPECT_TRUE(run.titled(kColours)->focused);
+    const SwayWindow* beneath = run.titled(kSetup);
     ASSERT_NE(beneath, nullptr);
     EXPECT_EQ(std::tie(beneath->x, beneath->y, beneath->width, beneath->height),
               std::tie(alone.x, alone.y, alone.width, alone.height));
     // Held down while the colour dialog goes: the setup, focused then, takes it for no key of its own.
-    EXPECT_EQ(sway.type({"-P", "Escape", "-s", "300", "-p", "Escape"}).exit_code, 0);
-    ASSERT_TRUE(shown(1));
-    EXPECT_EQ(windows[0].title, kSetup);
+    EXPECT_TRUE(run.type({"-P", "Escape", "-s", "300", "-p", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
+    EXPECT_EQ(run.windows[0].title, kSetup);
 
     // The help window takes the focus; the desktop's focus moved back to the setup reaches it.
-    EXPECT_EQ(sway.type({"-M", "alt", "h", "-m", "alt"}).exit_code, 0);
-    ASSERT_TRUE(shown(2)) << "no help window";
-    EXPECT_TRUE(sway.command("[title=\"^" + kSetup + "$\"] focus"));
-    EXPECT_EQ(sway.type({"-M", "alt", "c", "-m", "alt"}).exit_code, 0);
-    EXPECT_TRUE(shown(3) && Titled(windows, kColours)) << "the colour dialog did not open from the setup";
-    EXPECT_EQ(sway.type({"-k", "Escape"}).exit_code, 0);
-    ASSERT_TRUE(shown(2));
+    EXPECT_TRUE(run.type({"-M", "alt", "h", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2)) << "no help window";
+    std::string help;
+    for (const SwayWindow& w : run.windows)
+        if (w.title != kSetup) help = w.title;
+    EXPECT_TRUE(run.focus(kSetup));
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(3) && run.titled(kColours)) << "the colour dialog did not open from the setup";
+    // Closing the help window while the colour dialog is active closes the help window.
+    EXPECT_TRUE(run.sway.command("[title=\"^" + help + "$\"] kill"));
+    ASSERT_TRUE(run.shown(2));
+    EXPECT_TRUE(run.titled(kColours) && run.titled(kSetup)) << "another window closed";
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
 
     // Now there: the setup's OK takes it.
-    std::ofstream(prefix + "/drive_c/PICS/NONE.JPG") << "x";
-    EXPECT_TRUE(sway.command("[title=\"^" + kSetup + "$\"] focus"));
-    EXPECT_EQ(sway.type({"-k", "Return"}).exit_code, 0);
-    const RunResult& result = setup.wait();
+    std::ofstream(run.prefix + "/drive_c/PICS/NONE.JPG") << "x";
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    const RunResult& result = run.setup->wait();
     EXPECT_EQ(result.exit_code, 0);
-    std::string settings = FileText(prefix + "/drive_c/WINDOWS/CONTROL.INI");
+    std::string settings = FileText(run.prefix + "/drive_c/WINDOWS/CONTROL.INI");
     EXPECT_NE(settings.find("Bmp=C:\\PICS\\none.jpg\r\n"), std::string::npos) << settings;
 
     std::vector<std::pair<std::string, std::string>> parents = ParentsOfTitles(Trace(result.err));
     std::vector<std::pair<std::string, std::string>> expected = {{kSetup, kSetup}, {kColours, kSetup}, {kColours, kSetup}};
     EXPECT_EQ(parents, expected);
     EXPECT_EQ(result.err.find("leak:"), std::string::npos);
-    if (!HasFailure()) remove_tree(prefix);
+}
+
+// sway places the colour dialog where it likes, not where the program put it over the
+// setup: the setup's window shows none of it, and is whole again once it goes. A dropped
+// list is a pop-up of the setup's window right below its combo box.
+TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SetupOnSway run;
+    ASSERT_TRUE(run.sway.running()) << "sway did not start";
+    ASSERT_TRUE(run.shown(1));
+    const SwayWindow setup = run.windows[0];
+    Image alone = run.steady_shot(setup);
+    ASSERT_EQ(alone.width, setup.width);
+
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2) && run.titled(kColours));
+    const SwayWindow colours = *run.titled(kColours);
+    int changed = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        Image shot;
+        if (!run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, shot) || shot.width != setup.width)
+            return false;
+        changed = 0;
+        for (int y = 0; y < setup.height; ++y)
+            for (int x = 0; x < setup.width; ++x) {
+                bool under_colours = setup.x + x >= colours.x && setup.x + x < colours.x + colours.width &&
+                                     setup.y + y >= colours.y && setup.y + y < colours.y + colours.height;
+                size_t at = static_cast<size_t>(y) * setup.width + x;
+                changed += !under_colours && shot.pixels[at] != alone.pixels[at];
+            }
+        return changed == 0;
+    })) << changed << " pixels of the setup's window changed beside the colour dialog";
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
+    EXPECT_TRUE(WaitFor([&] {
+        Image shot;
+        return run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, shot) &&
+               shot.pixels == alone.pixels;
+    })) << "the setup's window not whole again";
+
+    // The display mode's list, dropped from the keyboard.
+    EXPECT_TRUE(run.type({"-M", "alt", "m", "-m", "alt"}));
+    EXPECT_TRUE(run.type({"-k", "F4"}));
+    Image dropped;
+    EXPECT_TRUE(WaitFor([&] {
+        return run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, dropped) &&
+               dropped.width == setup.width && dropped.pixels != alone.pixels && run.sway.our_window_count() == 1;
+    }));
+    dropped = run.steady_shot(setup);
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    const RunResult& result = run.setup->wait();
+    EXPECT_EQ(result.exit_code, 0);
+
+    // The setup's xdg_surface, and the pop-up's parent and anchor.
+    std::map<std::string, std::string> surface_of_toplevel;
+    std::string setup_surface, popup_parent;
+    int anchor_x = -1, anchor_y = -1, popups = 0;
+    std::regex made(R"(new id (\w+@\d+))");
+    for (const Request& r : Trace(result.err)) {
+        if (!r.sent) continue;
+        std::smatch m;
+        if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made)) surface_of_toplevel[m[1]] = r.object;
+        if (r.name == "set_title" && r.arguments == "\"" + kSetup + "\"") setup_surface = surface_of_toplevel[r.object];
+        if (r.name == "set_anchor_rect") std::sscanf(r.arguments.c_str(), "%d, %d", &anchor_x, &anchor_y);
+        if (r.name == "get_popup") {
+            ++popups;
+            popup_parent = r.arguments.substr(r.arguments.find(", ") + 2);
+            popup_parent = popup_parent.substr(0, popup_parent.find(','));
+        }
+    }
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popup_parent, setup_surface);
+    ASSERT_GT(anchor_x, 0);
+    ASSERT_GT(anchor_y, 0);
+    ASSERT_LT(anchor_x + 50, setup.width);
+    ASSERT_LT(anchor_y + 5, setup.height);
+    auto at = [&](int x, int y) { return dropped.pixels[static_cast<size_t>(y) * dropped.width + x]; };
+    // The combo box's left and bottom borders (black, on the face and round its white field)
+    // meet the anchor, and the list's chosen line (highlighted) lies just inside it.
+    EXPECT_EQ(at(anchor_x - 1, anchor_y - 10), kFace);
+    EXPECT_EQ(at(anchor_x, anchor_y - 10), 0x000000u);
+    EXPECT_EQ(at(anchor_x + 50, anchor_y - 2), 0xFFFFFFu);
+    EXPECT_EQ(at(anchor_x + 50, anchor_y - 1), 0x000000u);
+    EXPECT_EQ(at(anchor_x + 5, anchor_y + 5), 0x000080u);
 }
 
 }  // namespace
