@@ -284,6 +284,8 @@ TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace
             }
         return changed == 0;
     })) << changed << " pixels of the setup's window changed beside the colour dialog";
+    // The colour dialog's slider moved: the setup's window shows nothing new.
+    EXPECT_TRUE(run.type({"-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right"}));
     EXPECT_TRUE(run.type({"-k", "Escape"}));
     ASSERT_TRUE(run.shown(1));
     EXPECT_TRUE(WaitFor([&] {
@@ -306,16 +308,27 @@ TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace
     const RunResult& result = run.setup->wait();
     EXPECT_EQ(result.exit_code, 0);
 
-    // The setup's xdg_surface, and the pop-up's parent and anchor.
-    std::map<std::string, std::string> surface_of_toplevel;
-    std::string setup_surface, popup_parent;
-    int anchor_x = -1, anchor_y = -1, popups = 0;
+    // The setup's xdg_surface, the pop-up's parent and anchor, and the frames of the setup
+    // and the colour dialog once the dialog had shown its first.
+    std::map<std::string, std::string> xdg_surface_of_toplevel, surface_of_xdg_surface;
+    std::string setup_xdg_surface, popup_parent, colour_surface;
+    int anchor_x = -1, anchor_y = -1, popups = 0, colour_frames = 0, setup_frames_after = 0;
     std::regex made(R"(new id (\w+@\d+))");
     for (const Request& r : Trace(result.err)) {
         if (!r.sent) continue;
         std::smatch m;
-        if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made)) surface_of_toplevel[m[1]] = r.object;
-        if (r.name == "set_title" && r.arguments == "\"" + kSetup + "\"") setup_surface = surface_of_toplevel[r.object];
+        if (r.name == "get_xdg_surface" && std::regex_search(r.arguments, m, made))
+            surface_of_xdg_surface[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
+        if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made))
+            xdg_surface_of_toplevel[m[1]] = r.object;
+        if (r.name == "set_title" && r.arguments == "\"" + kSetup + "\"") setup_xdg_surface = xdg_surface_of_toplevel[r.object];
+        if (r.name == "set_title" && r.arguments == "\"" + kColours + "\"")
+            colour_surface = surface_of_xdg_surface[xdg_surface_of_toplevel[r.object]];
+        if (r.name == "destroy" && r.object == colour_surface) colour_surface.clear();
+        if (r.name == "attach" && !colour_surface.empty()) {
+            if (r.object == colour_surface) ++colour_frames;
+            else if (r.object == surface_of_xdg_surface[setup_xdg_surface] && colour_frames > 1) ++setup_frames_after;
+        }
         if (r.name == "set_anchor_rect") std::sscanf(r.arguments.c_str(), "%d, %d", &anchor_x, &anchor_y);
         if (r.name == "get_popup") {
             ++popups;
@@ -323,8 +336,10 @@ TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace
             popup_parent = popup_parent.substr(0, popup_parent.find(','));
         }
     }
+    EXPECT_GT(colour_frames, 1);
+    EXPECT_EQ(setup_frames_after, 0);
     EXPECT_EQ(popups, 1);
-    EXPECT_EQ(popup_parent, setup_surface);
+    EXPECT_EQ(popup_parent, setup_xdg_surface);
     ASSERT_GT(anchor_x, 0);
     ASSERT_GT(anchor_y, 0);
     ASSERT_LT(anchor_x + 50, setup.width);
