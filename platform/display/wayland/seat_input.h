@@ -75,11 +75,13 @@ private:
     xkb_keymap* keymap_ = nullptr;
     xkb_state* key_state_ = nullptr;
     std::vector<uint32_t> keys_down_;  // evdev codes, as we last heard
-    // The modifiers as the program last heard of them, by key or by the modifier state.
+    // The modifiers: as the program last heard of them, by key or by the modifier state,
+    // and as that state last said.
     struct ModifierKey {
         const char* name;
         int virtual_key;
         bool down = false;
+        bool active = false;
     };
     std::vector<ModifierKey> modifiers_;
 };
