@@ -5,6 +5,7 @@
 // with every pixel repeated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -126,13 +127,13 @@ TEST(WaylandDialogs, TheCompositorsCloseCancelsTheSetup) {
 // glimview /c on a sway of its own, traced, until the test is done with it.
 class SetupOnSway {
 public:
-    SetupOnSway() {
+    explicit SetupOnSway(std::vector<std::string> environment = {}) {
         if (!sway.running()) return;
+        environment.push_back("WAYLAND_DEBUG=1");
         prefix = make_temp_dir("wayland-apart");
         desktop_test::WriteShow(prefix, 3);
         std::filesystem::copy_file(source_path("resources/glimhelp.hlp"), prefix + "/drive_c/WINDOWS/glimhelp.hlp");
-        setup = std::make_unique<GlimviewOnSway>(sway, prefix, std::vector<std::string>{"/c"},
-                                                 std::vector<std::string>{"WAYLAND_DEBUG=1"});
+        setup = std::make_unique<GlimviewOnSway>(sway, prefix, std::vector<std::string>{"/c"}, environment);
     }
     ~SetupOnSway() {
         if (!prefix.empty() && !::testing::Test::HasFailure()) remove_tree(prefix);
@@ -251,6 +252,49 @@ TEST(WaylandDialogs, EachDialogIsAToplevelOfItsOwnAndOwnedOnesAreChildrenOfTheSe
     std::vector<std::pair<std::string, std::string>> expected = {{kSetup, kSetup}, {kColours, kSetup}, {kColours, kSetup}};
     EXPECT_EQ(parents, expected);
     EXPECT_EQ(result.err.find("leak:"), std::string::npos);
+}
+
+// One scale for every window: at GLIM_SCALE=2 the colour dialog is doubled too, and the
+// setup stays as it was when the colour dialog opens and goes.
+TEST(WaylandDialogs, EveryDialogIsShownAtTheOneScale) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SetupOnSway unscaled, doubled({"GLIM_SCALE=2"});
+    ASSERT_TRUE(unscaled.sway.running() && doubled.sway.running()) << "sway did not start";
+    for (SetupOnSway* run : {&unscaled, &doubled}) {
+        ASSERT_TRUE(run->shown(1));
+        EXPECT_TRUE(run->type({"-M", "alt", "c", "-m", "alt"}));
+        ASSERT_TRUE(run->shown(2) && run->titled(kColours)) << "no colour dialog";
+        EXPECT_TRUE(run->type({"-k", "Escape"}));
+        ASSERT_TRUE(run->shown(1));
+        EXPECT_TRUE(run->type({"-k", "Escape"}));
+        EXPECT_EQ(run->setup->wait().exit_code, 0);
+    }
+    auto size_of = [](const std::vector<Request>& trace, const std::string& title) {
+        // The first buffer of the toplevel so titled.
+        std::map<std::string, std::string> titles, surfaces;
+        std::regex made(R"(new id (\w+@\d+))");
+        std::string wanted;
+        for (const Request& r : trace) {
+            std::smatch m;
+            if (!r.sent) continue;
+            if (r.name == "get_xdg_surface" && std::regex_search(r.arguments, m, made))
+                surfaces[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
+            if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made)) titles[m[1]] = r.object;
+            if (r.name == "set_title" && r.arguments == "\"" + title + "\"" && wanted.empty()) wanted = titles[r.object];
+            if (r.name == "set_min_size" && !wanted.empty() && titles[r.object] == wanted) return r.arguments;
+        }
+        return std::string();
+    };
+    std::vector<Request> plain = Trace(unscaled.setup->wait().err), twice = Trace(doubled.setup->wait().err);
+    EXPECT_EQ(size_of(plain, kSetup), std::to_string(kSetupWidth) + ", " + std::to_string(kSetupHeight));
+    EXPECT_EQ(size_of(twice, kSetup), std::to_string(2 * kSetupWidth) + ", " + std::to_string(2 * kSetupHeight));
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(size_of(plain, kColours).c_str(), "%d, %d", &width, &height), 2);
+    EXPECT_EQ(size_of(twice, kColours), std::to_string(2 * width) + ", " + std::to_string(2 * height));
+    // Sized once each: nothing changed the setup's size.
+    for (const std::vector<Request>* trace : {&plain, &twice})
+        EXPECT_EQ(std::count_if(trace->begin(), trace->end(), [](const Request& r) { return r.sent && r.name == "set_min_size"; }), 2);
 }
 
 // sway places the colour dialog where it likes, not where the program put it over the
