@@ -171,6 +171,28 @@ public:
 
 const std::string kSetup = "Glimmerframes SetUp", kColours = "Choose Background Color";
 
+// Which wl_surface and xdg_surface each xdg_toplevel of the trace has, as far as a request
+// has been read (object ids are used again once an object is gone).
+class ShellObjects {
+public:
+    void read(const Request& r) {
+        static const std::regex kMade(R"(new id (\w+@\d+))");
+        std::smatch m;
+        if (!r.sent || !std::regex_search(r.arguments, m, kMade)) return;
+        if (r.name == "get_xdg_surface") surface_of_[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
+        if (r.name == "get_toplevel") xdg_surface_of_[m[1]] = r.object;
+    }
+    std::string xdg_surface(const std::string& toplevel) { return xdg_surface_of_[toplevel]; }
+    std::string surface(const std::string& toplevel) { return surface_of_[xdg_surface_of_[toplevel]]; }
+
+private:
+    std::map<std::string, std::string> surface_of_, xdg_surface_of_;
+};
+
+bool IsTitle(const Request& r, const std::string& title) {
+    return r.sent && r.name == "set_title" && r.arguments == "\"" + title + "\"";
+}
+
 // Each child toplevel's title with its parent's (another toplevel), as glimview named and
 // parented them.
 std::vector<std::pair<std::string, std::string>> ParentsOfTitles(const std::vector<Request>& trace) {
@@ -270,19 +292,12 @@ TEST(WaylandDialogs, EveryDialogIsShownAtTheOneScale) {
         EXPECT_TRUE(run->type({"-k", "Escape"}));
         EXPECT_EQ(run->setup->wait().exit_code, 0);
     }
+    // The size the toplevel so titled was first given.
     auto size_of = [](const std::vector<Request>& trace, const std::string& title) {
-        // The first buffer of the toplevel so titled.
-        std::map<std::string, std::string> titles, surfaces;
-        std::regex made(R"(new id (\w+@\d+))");
-        std::string wanted;
+        std::string toplevel;
         for (const Request& r : trace) {
-            std::smatch m;
-            if (!r.sent) continue;
-            if (r.name == "get_xdg_surface" && std::regex_search(r.arguments, m, made))
-                surfaces[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
-            if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made)) titles[m[1]] = r.object;
-            if (r.name == "set_title" && r.arguments == "\"" + title + "\"" && wanted.empty()) wanted = titles[r.object];
-            if (r.name == "set_min_size" && !wanted.empty() && titles[r.object] == wanted) return r.arguments;
+            if (IsTitle(r, title) && toplevel.empty()) toplevel = r.object;
+            if (r.sent && r.name == "set_min_size" && r.object == toplevel) return r.arguments;
         }
         return std::string();
     };
@@ -354,24 +369,21 @@ TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace
 
     // The setup's xdg_surface, the pop-up's parent and anchor, and the frames of the setup
     // and the colour dialog once the dialog had shown its first.
-    std::map<std::string, std::string> xdg_surface_of_toplevel, surface_of_xdg_surface;
-    std::string setup_xdg_surface, popup_parent, colour_surface;
+    ShellObjects objects;
+    std::string setup_xdg_surface, setup_surface, popup_parent, colour_surface;
     int anchor_x = -1, anchor_y = -1, popups = 0, colour_frames = 0, setup_frames_after = 0;
-    std::regex made(R"(new id (\w+@\d+))");
     for (const Request& r : Trace(result.err)) {
         if (!r.sent) continue;
-        std::smatch m;
-        if (r.name == "get_xdg_surface" && std::regex_search(r.arguments, m, made))
-            surface_of_xdg_surface[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
-        if (r.name == "get_toplevel" && std::regex_search(r.arguments, m, made))
-            xdg_surface_of_toplevel[m[1]] = r.object;
-        if (r.name == "set_title" && r.arguments == "\"" + kSetup + "\"") setup_xdg_surface = xdg_surface_of_toplevel[r.object];
-        if (r.name == "set_title" && r.arguments == "\"" + kColours + "\"")
-            colour_surface = surface_of_xdg_surface[xdg_surface_of_toplevel[r.object]];
+        objects.read(r);
+        if (IsTitle(r, kSetup)) {
+            setup_xdg_surface = objects.xdg_surface(r.object);
+            setup_surface = objects.surface(r.object);
+        }
+        if (IsTitle(r, kColours)) colour_surface = objects.surface(r.object);
         if (r.name == "destroy" && r.object == colour_surface) colour_surface.clear();
         if (r.name == "attach" && !colour_surface.empty()) {
             if (r.object == colour_surface) ++colour_frames;
-            else if (r.object == surface_of_xdg_surface[setup_xdg_surface] && colour_frames > 1) ++setup_frames_after;
+            else if (r.object == setup_surface && colour_frames > 1) ++setup_frames_after;
         }
         if (r.name == "set_anchor_rect") std::sscanf(r.arguments.c_str(), "%d, %d", &anchor_x, &anchor_y);
         if (r.name == "get_popup") {
