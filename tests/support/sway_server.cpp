@@ -156,33 +156,45 @@ bool SwayServer::screenshot_region(int x, int y, int width, int height, Image& i
     return read;
 }
 
-// The tree is JSON; each window of ours is a node whose "app_id" is ours, with its "rect"
-// and "fullscreen_mode" before it in the same node. A scan of the text is enough here.
-bool SwayServer::our_window(int& x, int& y, int& width, int& height, bool& fullscreen) const {
-    std::string text = tree();
-    size_t at = text.find("\"app_id\": \"glimmerframes\"");
-    if (at == std::string::npos) return false;
-    size_t node = text.rfind("\"id\":", at);
-    std::string part = text.substr(node, at - node);
-    std::smatch rect;
+// The tree is JSON; each window of ours is a node whose "app_id" is ours, with its "type",
+// "focused", "rect", "name" and "fullscreen_mode" before it in the same node. A scan of the
+// text is enough here.
+std::vector<SwayWindow> SwayServer::our_windows() const {
     static const std::regex kRect(
         "\"rect\": \\{\\s*\"x\": (-?\\d+),\\s*\"y\": (-?\\d+),\\s*\"width\": (\\d+),\\s*\"height\": (\\d+)");
-    if (!std::regex_search(part, rect, kRect)) return false;
-    x = std::stoi(rect[1]);
-    y = std::stoi(rect[2]);
-    width = std::stoi(rect[3]);
-    height = std::stoi(rect[4]);
-    fullscreen = part.find("\"fullscreen_mode\": 1") != std::string::npos;
-    return true;
+    static const std::regex kName("\"name\": \"((?:[^\"\\\\]|\\\\.)*)\"");
+    const std::string kOurs = "\"app_id\": \"glimmerframes\"";
+    std::string text = tree();
+    std::vector<SwayWindow> windows;
+    for (size_t at = text.find(kOurs); at != std::string::npos; at = text.find(kOurs, at + 1)) {
+        size_t node = text.rfind("\"id\":", at);
+        if (node == std::string::npos) continue;
+        std::string part = text.substr(node, at - node);
+        std::smatch rect, name;
+        if (!std::regex_search(part, rect, kRect)) continue;
+        SwayWindow window;
+        window.x = std::stoi(rect[1]);
+        window.y = std::stoi(rect[2]);
+        window.width = std::stoi(rect[3]);
+        window.height = std::stoi(rect[4]);
+        if (std::regex_search(part, name, kName)) window.title = name[1];
+        window.fullscreen = part.find("\"fullscreen_mode\": 1") != std::string::npos;
+        window.floating = part.find("\"type\": \"floating_con\"") != std::string::npos;
+        window.focused = part.find("\"focused\": true") != std::string::npos;
+        windows.push_back(std::move(window));
+    }
+    return windows;
 }
 
-int SwayServer::our_window_count() const {
-    std::string text = tree();
-    int count = 0;
-    for (size_t at = text.find("\"app_id\": \"glimmerframes\""); at != std::string::npos;
-         at = text.find("\"app_id\": \"glimmerframes\"", at + 1))
-        ++count;
-    return count;
+bool SwayServer::our_window(int& x, int& y, int& width, int& height, bool& fullscreen) const {
+    std::vector<SwayWindow> windows = our_windows();
+    if (windows.empty()) return false;
+    x = windows.front().x;
+    y = windows.front().y;
+    width = windows.front().width;
+    height = windows.front().height;
+    fullscreen = windows.front().fullscreen;
+    return true;
 }
 
 }  // namespace glim::testing

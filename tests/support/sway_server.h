@@ -14,6 +14,15 @@
 
 namespace glim::testing {
 
+// A window of ours as sway shows it.
+struct SwayWindow {
+    std::string title;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    bool floating = false;
+    bool focused = false;
+};
+
 class SwayServer {
 public:
     // `output_size` as sway takes it, for example "1920x1080".
@@ -40,11 +49,12 @@ public:
     // A screenshot of one output ("HEADLESS-1") or of a region "X,Y WxH" of the layout.
     bool screenshot(const std::string& output, Image& image) const;
     bool screenshot_region(int x, int y, int width, int height, Image& image) const;
-    // The rectangle of the first window of ours (app id glimmerframes) that sway shows,
-    // fullscreen or not, on any output; false when there is none.
+    // The windows of ours (app id glimmerframes) that sway shows, on any output.
+    std::vector<SwayWindow> our_windows() const;
+    // The rectangle of the first of them, fullscreen or not; false when there is none.
     bool our_window(int& x, int& y, int& width, int& height, bool& fullscreen) const;
     // How many windows of ours sway shows.
-    int our_window_count() const;
+    int our_window_count() const { return static_cast<int>(our_windows().size()); }
 
     // Kills the compositor at once, as a crash would; the object is then stopped.
     void kill_now();

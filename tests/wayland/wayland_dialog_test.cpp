@@ -1,11 +1,18 @@
-// Dialogs on a headless sway: the setup is an ordinary window of the dialog's size, Escape
-// ends it writing nothing; at GLIM_SCALE=2, or on a screen 3840 pixels wide, it is twice the
-// size with every pixel repeated.
+// Dialogs on a headless sway: each dialog a toplevel of its own, titled with its caption, at
+// its size without the caption bar (sway draws none: the tests' sway has no borders), an
+// owned one the child of its owner's; Escape ends the setup writing nothing, its OK writes
+// the settings; at GLIM_SCALE=2, or on a screen 3840 pixels wide, the setup is twice the size
+// with every pixel repeated.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "wayland_run.h"
 
@@ -14,6 +21,10 @@ namespace {
 
 using namespace glim::testing;
 using desktop_test::WaitFor;
+
+constexpr int kSetupWidth = 550;
+constexpr int kSetupHeight = 244;  // the dialog's 264 rows without its 20-row caption bar
+constexpr uint32_t kFace = 0xC0C0C0;
 
 std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -41,11 +52,11 @@ DialogShot SetupWindow(const std::string& output_size, const std::vector<std::st
     control_ini_before = FileText(ini);
     GlimviewOnSway setup(sway, prefix, {"/c"}, environment);
     int x = 0, y = 0;
-    // Shown once its title bar (the dialog's caption, dark blue) has reached the screen.
+    // Shown once its face (grey, between its labels and buttons) has reached the screen.
     EXPECT_TRUE(WaitFor([&] {
         if (setup.ended() || !sway.our_window(x, y, shot.width, shot.height, shot.fullscreen)) return false;
         return sway.screenshot_region(x, y, shot.width, shot.height, shot.image) && shot.image.width == shot.width &&
-               shot.image.pixels[static_cast<size_t>(shot.width) * 4 + shot.width / 2] == 0x000080;
+               shot.image.pixels[static_cast<size_t>(shot.width) * 4 + shot.width / 2] == kFace;
     }, 30)) << "the setup window never showed";
     EXPECT_EQ(sway.type({"-k", "Escape"}).exit_code, 0);
     result = setup.wait();
@@ -54,7 +65,7 @@ DialogShot SetupWindow(const std::string& output_size, const std::vector<std::st
     return shot;
 }
 
-TEST(WaylandDialogs, TheSetupIsAWindowOfItsSizeAtTheChosenScaleAndEscapeEndsItWritingNothing) {
+TEST(WaylandDialogs, TheSetupIsAWindowOfItsSizeWithoutCaptionAtTheChosenScaleAndEscapeEndsItWritingNothing) {
     if (std::string missing = SwayServer::missing_tools(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
     struct Case {
@@ -69,8 +80,8 @@ TEST(WaylandDialogs, TheSetupIsAWindowOfItsSizeAtTheChosenScaleAndEscapeEndsItWr
         DialogShot shot = SetupWindow(c.output, {std::string("GLIM_SCALE=") + c.scale}, before, after, result);
         std::string name = std::string(c.output) + " GLIM_SCALE=" + c.scale;
         EXPECT_FALSE(shot.fullscreen) << name;
-        EXPECT_EQ(shot.width, 550 * c.scale_shown) << name;
-        EXPECT_EQ(shot.height, 264 * c.scale_shown) << name;
+        EXPECT_EQ(shot.width, kSetupWidth * c.scale_shown) << name;
+        EXPECT_EQ(shot.height, kSetupHeight * c.scale_shown) << name;
         EXPECT_EQ(result.exit_code, 0) << name << ": " << result.err;
         EXPECT_EQ(before, after) << name;
         EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
@@ -111,6 +122,292 @@ TEST(WaylandDialogs, TheCompositorsCloseCancelsTheSetup) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(FileText(ini), before);
     if (!HasFailure()) remove_tree(prefix);
+}
+
+// glimview /c on a sway of its own, traced, until the test is done with it.
+class SetupOnSway {
+public:
+    explicit SetupOnSway(std::vector<std::string> environment = {}) {
+        if (!sway.running()) return;
+        environment.push_back("WAYLAND_DEBUG=1");
+        prefix = make_temp_dir("wayland-apart");
+        desktop_test::WriteShow(prefix, 3);
+        std::filesystem::copy_file(source_path("resources/glimhelp.hlp"), prefix + "/drive_c/WINDOWS/glimhelp.hlp");
+        setup = std::make_unique<GlimviewOnSway>(sway, prefix, std::vector<std::string>{"/c"}, environment);
+    }
+    ~SetupOnSway() {
+        if (!prefix.empty() && !::testing::Test::HasFailure()) remove_tree(prefix);
+    }
+    // Waits until sway shows `count` windows of ours (then in `windows`) while glimview runs.
+    bool shown(size_t count) {
+        return WaitFor([&] {
+            windows = sway.our_windows();
+            return setup->ended() || windows.size() == count;
+        }, 30) && !setup->ended();
+    }
+    const SwayWindow* titled(const std::string& title) const {
+        for (const SwayWindow& w : windows)
+            if (w.title == title) return &w;
+        return nullptr;
+    }
+    bool type(const std::vector<std::string>& words) const { return sway.type(words).exit_code == 0; }
+    bool focus(const std::string& title) const { return sway.command("[title=\"^" + title + "$\"] focus"); }
+    // What `window` shows once two screenshots in a row agree.
+    Image steady_shot(const SwayWindow& window) const {
+        Image last, shot;
+        WaitFor([&] {
+            last = std::move(shot);
+            return sway.screenshot_region(window.x, window.y, window.width, window.height, shot) &&
+                   shot.width == window.width && shot.pixels == last.pixels;
+        }, 30);
+        return shot;
+    }
+
+    SwayServer sway;
+    std::string prefix;
+    std::unique_ptr<GlimviewOnSway> setup;
+    std::vector<SwayWindow> windows;
+};
+
+const std::string kSetup = "Glimmerframes SetUp", kColours = "Choose Background Color";
+
+// Which wl_surface and xdg_surface each xdg_toplevel of the trace has, as far as a request
+// has been read (object ids are used again once an object is gone).
+class ShellObjects {
+public:
+    void read(const Request& r) {
+        static const std::regex kMade(R"(new id (\w+@\d+))");
+        std::smatch m;
+        if (!r.sent || !std::regex_search(r.arguments, m, kMade)) return;
+        if (r.name == "get_xdg_surface") surface_of_[m[1]] = r.arguments.substr(r.arguments.find(", ") + 2);
+        if (r.name == "get_toplevel") xdg_surface_of_[m[1]] = r.object;
+    }
+    std::string xdg_surface(const std::string& toplevel) { return xdg_surface_of_[toplevel]; }
+    std::string surface(const std::string& toplevel) { return surface_of_[xdg_surface_of_[toplevel]]; }
+
+private:
+    std::map<std::string, std::string> surface_of_, xdg_surface_of_;
+};
+
+bool IsTitle(const Request& r, const std::string& title) {
+    return r.sent && r.name == "set_title" && r.arguments == "\"" + title + "\"";
+}
+
+// Each child toplevel's title with its parent's (another toplevel), as glimview named and
+// parented them.
+std::vector<std::pair<std::string, std::string>> ParentsOfTitles(const std::vector<Request>& trace) {
+    std::map<std::string, std::string> titles;
+    std::vector<std::pair<std::string, std::string>> parents;
+    for (const Request& r : trace) {
+        if (!r.sent) continue;
+        if (r.name == "set_title") titles[r.object] = r.arguments.substr(1, r.arguments.size() - 2);
+        if (r.name == "set_parent" && r.arguments != "nil" && r.arguments != r.object)
+            parents.emplace_back(titles[r.object], titles[r.arguments]);
+    }
+    return parents;
+}
+
+// The setup, a message box over it, the colour dialog over it, the help window beside it:
+// each a toplevel of its own; the setup keeps its size throughout, takes the keys again once
+// the desktop gives it the focus back, and the compositor's close closes the window closed.
+TEST(WaylandDialogs, EachDialogIsAToplevelOfItsOwnAndOwnedOnesAreChildrenOfTheSetup) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SetupOnSway run;
+    ASSERT_TRUE(run.sway.running()) << "sway did not start";
+
+    ASSERT_TRUE(run.shown(1));
+    SwayWindow alone = run.windows[0];
+    EXPECT_EQ(alone.title, kSetup);
+    EXPECT_EQ(alone.width, kSetupWidth);
+    EXPECT_EQ(alone.height, kSetupHeight);
+    EXPECT_TRUE(alone.floating);
+    EXPECT_FALSE(alone.fullscreen);
+
+    // A picture that is not there: refused with a message box, which bears the setup's title.
+    EXPECT_TRUE(run.type({"none.jpg"}));
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    ASSERT_TRUE(run.shown(2)) << "no message box";
+    EXPECT_EQ(run.windows[0].title, kSetup);
+    EXPECT_EQ(run.windows[1].title, kSetup);
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    ASSERT_TRUE(run.shown(1));
+
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2)) << "no colour dialog";
+    ASSERT_NE(run.titled(kColours), nullptr);
+    EXPECT_TRUE(run.titled(kColours)->focused);
+    const SwayWindow* beneath = run.titled(kSetup);
+    ASSERT_NE(beneath, nullptr);
+    EXPECT_EQ(std::tie(beneath->x, beneath->y, beneath->width, beneath->height),
+              std::tie(alone.x, alone.y, alone.width, alone.height));
+    // Held down while the colour dialog goes: the setup, focused then, takes it for no key of its own.
+    EXPECT_TRUE(run.type({"-P", "Escape", "-s", "300", "-p", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
+    EXPECT_EQ(run.windows[0].title, kSetup);
+
+    // The help window takes the focus; the desktop's focus moved back to the setup reaches it.
+    EXPECT_TRUE(run.type({"-M", "alt", "h", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2)) << "no help window";
+    std::string help;
+    for (const SwayWindow& w : run.windows)
+        if (w.title != kSetup) help = w.title;
+    EXPECT_TRUE(run.focus(kSetup));
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(3) && run.titled(kColours)) << "the colour dialog did not open from the setup";
+    // Closing the help window while the colour dialog is active closes the help window.
+    EXPECT_TRUE(run.sway.command("[title=\"^" + help + "$\"] kill"));
+    ASSERT_TRUE(run.shown(2));
+    EXPECT_TRUE(run.titled(kColours) && run.titled(kSetup)) << "another window closed";
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
+
+    // Now there: the setup's OK takes it.
+    std::ofstream(run.prefix + "/drive_c/PICS/NONE.JPG") << "x";
+    EXPECT_TRUE(run.type({"-k", "Return"}));
+    const RunResult& result = run.setup->wait();
+    EXPECT_EQ(result.exit_code, 0);
+    std::string settings = FileText(run.prefix + "/drive_c/WINDOWS/CONTROL.INI");
+    EXPECT_NE(settings.find("Bmp=C:\\PICS\\none.jpg\r\n"), std::string::npos) << settings;
+
+    std::vector<std::pair<std::string, std::string>> parents = ParentsOfTitles(Trace(result.err));
+    std::vector<std::pair<std::string, std::string>> expected = {{kSetup, kSetup}, {kColours, kSetup}, {kColours, kSetup}};
+    EXPECT_EQ(parents, expected);
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos);
+}
+
+// One scale for every window: at GLIM_SCALE=2 the colour dialog is doubled too, and the
+// setup stays as it was when the colour dialog opens and goes.
+TEST(WaylandDialogs, EveryDialogIsShownAtTheOneScale) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SetupOnSway unscaled, doubled({"GLIM_SCALE=2"});
+    ASSERT_TRUE(unscaled.sway.running() && doubled.sway.running()) << "sway did not start";
+    for (SetupOnSway* run : {&unscaled, &doubled}) {
+        ASSERT_TRUE(run->shown(1));
+        EXPECT_TRUE(run->type({"-M", "alt", "c", "-m", "alt"}));
+        ASSERT_TRUE(run->shown(2) && run->titled(kColours)) << "no colour dialog";
+        EXPECT_TRUE(run->type({"-k", "Escape"}));
+        ASSERT_TRUE(run->shown(1));
+        EXPECT_TRUE(run->type({"-k", "Escape"}));
+        EXPECT_EQ(run->setup->wait().exit_code, 0);
+    }
+    // The size the toplevel so titled was first given.
+    auto size_of = [](const std::vector<Request>& trace, const std::string& title) {
+        std::string toplevel;
+        for (const Request& r : trace) {
+            if (IsTitle(r, title) && toplevel.empty()) toplevel = r.object;
+            if (r.sent && r.name == "set_min_size" && r.object == toplevel) return r.arguments;
+        }
+        return std::string();
+    };
+    std::vector<Request> plain = Trace(unscaled.setup->wait().err), twice = Trace(doubled.setup->wait().err);
+    EXPECT_EQ(size_of(plain, kSetup), std::to_string(kSetupWidth) + ", " + std::to_string(kSetupHeight));
+    EXPECT_EQ(size_of(twice, kSetup), std::to_string(2 * kSetupWidth) + ", " + std::to_string(2 * kSetupHeight));
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(size_of(plain, kColours).c_str(), "%d, %d", &width, &height), 2);
+    EXPECT_EQ(size_of(twice, kColours), std::to_string(2 * width) + ", " + std::to_string(2 * height));
+    // Sized once each: nothing changed the setup's size.
+    for (const std::vector<Request>* trace : {&plain, &twice})
+        EXPECT_EQ(std::count_if(trace->begin(), trace->end(), [](const Request& r) { return r.sent && r.name == "set_min_size"; }), 2);
+}
+
+// sway places the colour dialog where it likes, not where the program put it over the
+// setup: the setup's window shows none of it, and is whole again once it goes. A dropped
+// list is a pop-up of the setup's window right below its combo box.
+TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    SetupOnSway run;
+    ASSERT_TRUE(run.sway.running()) << "sway did not start";
+    ASSERT_TRUE(run.shown(1));
+    const SwayWindow setup = run.windows[0];
+    Image alone = run.steady_shot(setup);
+    ASSERT_EQ(alone.width, setup.width);
+
+    EXPECT_TRUE(run.type({"-M", "alt", "c", "-m", "alt"}));
+    ASSERT_TRUE(run.shown(2) && run.titled(kColours));
+    const SwayWindow colours = *run.titled(kColours);
+    int changed = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        Image shot;
+        if (!run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, shot) || shot.width != setup.width)
+            return false;
+        changed = 0;
+        for (int y = 0; y < setup.height; ++y)
+            for (int x = 0; x < setup.width; ++x) {
+                bool under_colours = setup.x + x >= colours.x && setup.x + x < colours.x + colours.width &&
+                                     setup.y + y >= colours.y && setup.y + y < colours.y + colours.height;
+                size_t at = static_cast<size_t>(y) * setup.width + x;
+                changed += !under_colours && shot.pixels[at] != alone.pixels[at];
+            }
+        return changed == 0;
+    })) << changed << " pixels of the setup's window changed beside the colour dialog";
+    // The colour dialog's slider moved: the setup's window shows nothing new.
+    EXPECT_TRUE(run.type({"-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right", "-k", "Right"}));
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    ASSERT_TRUE(run.shown(1));
+    EXPECT_TRUE(WaitFor([&] {
+        Image shot;
+        return run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, shot) &&
+               shot.pixels == alone.pixels;
+    })) << "the setup's window not whole again";
+
+    // The display mode's list, dropped from the keyboard.
+    EXPECT_TRUE(run.type({"-M", "alt", "m", "-m", "alt"}));
+    EXPECT_TRUE(run.type({"-k", "F4"}));
+    Image dropped;
+    EXPECT_TRUE(WaitFor([&] {
+        return run.sway.screenshot_region(setup.x, setup.y, setup.width, setup.height, dropped) &&
+               dropped.width == setup.width && dropped.pixels != alone.pixels && run.sway.our_window_count() == 1;
+    }));
+    dropped = run.steady_shot(setup);
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    EXPECT_TRUE(run.type({"-k", "Escape"}));
+    const RunResult& result = run.setup->wait();
+    EXPECT_EQ(result.exit_code, 0);
+
+    // The setup's xdg_surface, the pop-up's parent and anchor, and the frames of the setup
+    // and the colour dialog once the dialog had shown its first.
+    ShellObjects objects;
+    std::string setup_xdg_surface, setup_surface, popup_parent, colour_surface;
+    int anchor_x = -1, anchor_y = -1, popups = 0, colour_frames = 0, setup_frames_after = 0;
+    for (const Request& r : Trace(result.err)) {
+        if (!r.sent) continue;
+        objects.read(r);
+        if (IsTitle(r, kSetup)) {
+            setup_xdg_surface = objects.xdg_surface(r.object);
+            setup_surface = objects.surface(r.object);
+        }
+        if (IsTitle(r, kColours)) colour_surface = objects.surface(r.object);
+        if (r.name == "destroy" && r.object == colour_surface) colour_surface.clear();
+        if (r.name == "attach" && !colour_surface.empty()) {
+            if (r.object == colour_surface) ++colour_frames;
+            else if (r.object == setup_surface && colour_frames > 1) ++setup_frames_after;
+        }
+        if (r.name == "set_anchor_rect") std::sscanf(r.arguments.c_str(), "%d, %d", &anchor_x, &anchor_y);
+        if (r.name == "get_popup") {
+            ++popups;
+            popup_parent = r.arguments.substr(r.arguments.find(", ") + 2);
+            popup_parent = popup_parent.substr(0, popup_parent.find(','));
+        }
+    }
+    EXPECT_GT(colour_frames, 1);
+    EXPECT_EQ(setup_frames_after, 0);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(popup_parent, setup_xdg_surface);
+    ASSERT_GT(anchor_x, 0);
+    ASSERT_GT(anchor_y, 0);
+    ASSERT_LT(anchor_x + 50, setup.width);
+    ASSERT_LT(anchor_y + 5, setup.height);
+    auto at = [&](int x, int y) { return dropped.pixels[static_cast<size_t>(y) * dropped.width + x]; };
+    // The combo box's left and bottom borders (black, on the face and round its white field)
+    // meet the anchor, and the list's chosen line (highlighted) lies just inside it.
+    EXPECT_EQ(at(anchor_x - 1, anchor_y - 10), kFace);
+    EXPECT_EQ(at(anchor_x, anchor_y - 10), 0x000000u);
+    EXPECT_EQ(at(anchor_x + 50, anchor_y - 2), 0xFFFFFFu);
+    EXPECT_EQ(at(anchor_x + 50, anchor_y - 1), 0x000000u);
+    EXPECT_EQ(at(anchor_x + 5, anchor_y + 5), 0x000080u);
 }
 
 }  // namespace

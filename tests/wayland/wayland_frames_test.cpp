@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <set>
-#include <sstream>
 
 #include "wayland_run.h"
 
@@ -16,33 +14,6 @@ namespace {
 using namespace glim::testing;
 using desktop_test::kBackground;
 using desktop_test::WaitFor;
-
-struct Request {
-    long long ms;
-    bool sent;  // by us, else an event received
-    std::string object;  // "wl_surface@3"
-    std::string name;    // "commit"
-    std::string arguments;
-};
-
-// libwayland stamps each line "[%7u.%03u]" with the wall clock's microseconds in 32 bits:
-// the milliseconds are padded with blanks and start again from 0 every 4294967 of them.
-std::vector<Request> Trace(const std::string& text) {
-    static const std::regex kLine(R"(^\[\s*(\d+)\.(\d+)\]\s+(-> )?(\w+@\d+)\.(\w+)\((.*)\)$)");
-    constexpr long long kWrapMs = 4294967;
-    std::vector<Request> trace;
-    long long wraps = 0, last_ms = -1;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_match(line, m, kLine)) continue;
-        long long ms = std::stoll(m[1]);
-        if (ms < last_ms) wraps += kWrapMs;
-        last_ms = ms;
-        trace.push_back({ms + wraps, m[3].matched, m[4], m[5], m[6]});
-    }
-    return trace;
-}
 
 // Runs the show in `mode` on a 1920 x 1080 sway until its background is up, waits
 // `seconds`, ends it with a key and returns the trace of the run.

@@ -1,10 +1,12 @@
 // glimview running on a headless sway while a test looks at the compositor: started in the
 // background, waited for (so an ended run is never taken for a running one), with the time
-// it ended.
+// it ended; and what it said to the compositor, read from libwayland's trace.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,5 +57,32 @@ private:
     Clock::time_point ended_at_;
     glim::testing::RunResult result_;
 };
+
+struct Request {
+    long long ms;
+    bool sent;  // by us, else an event received
+    std::string object;  // "wl_surface@3"
+    std::string name;    // "commit"
+    std::string arguments;
+};
+
+// libwayland stamps each line "[%7u.%03u]" with the wall clock's microseconds in 32 bits:
+// the milliseconds are padded with blanks and start again from 0 every 4294967 of them.
+inline std::vector<Request> Trace(const std::string& text) {
+    static const std::regex kLine(R"(^\[\s*(\d+)\.(\d+)\]\s+(-> )?(\w+@\d+)\.(\w+)\((.*)\)$)");
+    constexpr long long kWrapMs = 4294967;
+    std::vector<Request> trace;
+    long long wraps = 0, last_ms = -1;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, kLine)) continue;
+        long long ms = std::stoll(m[1]);
+        if (ms < last_ms) wraps += kWrapMs;
+        last_ms = ms;
+        trace.push_back({ms + wraps, m[3].matched, m[4], m[5], m[6]});
+    }
+    return trace;
+}
 
 }  // namespace wayland_test

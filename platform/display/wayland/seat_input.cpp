@@ -4,7 +4,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "connection.h"
+#include "api.h"
 #include "keysym_keys.h"
 
 namespace glim::display {
@@ -39,6 +42,7 @@ const wl_keyboard_listener SeatInput::kKeyboardListener = {
 void SeatInput::attach(wl_seat* seat) {
     seat_ = seat;
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    modifiers_ = {{XKB_MOD_NAME_SHIFT, VK_SHIFT}, {XKB_MOD_NAME_CTRL, VK_CONTROL}, {XKB_MOD_NAME_ALT, VK_MENU}};
     wl_seat_add_listener(seat_, &kSeatListener, this);
 }
 
@@ -92,6 +96,7 @@ void SeatInput::drop_keyboard() {
     if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard_);
     else wl_keyboard_destroy(keyboard_);
     keyboard_ = nullptr;
+    keys_down_.clear();
 }
 
 void SeatInput::show_cursor(bool shown) {
@@ -183,15 +188,24 @@ void SeatInput::on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uin
 }
 
 // A keyboard that appears with a key already down (a virtual keyboard made to type that key)
-// reports the key only here: it is a press all the same.
-void SeatInput::on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface*, wl_array* keys) {
+// reports the key only here: it is a press all the same. A key already pressed on another
+// window of ours (one that the press closed) is not pressed again.
+void SeatInput::on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface* surface,
+                                  wl_array* keys) {
+    auto* self = static_cast<SeatInput*>(data);
+    if (surface && self->keyboard_entered) self->keyboard_entered(surface);
     const auto* pressed = static_cast<const uint32_t*>(keys->data);
-    for (size_t i = 0; i < keys->size / sizeof(uint32_t); ++i)
-        on_key(data, keyboard, serial, 0, pressed[i], WL_KEYBOARD_KEY_STATE_PRESSED);
+    std::vector<uint32_t> held(pressed, pressed + keys->size / sizeof(uint32_t));
+    for (uint32_t key : held)
+        if (std::find(self->keys_down_.begin(), self->keys_down_.end(), key) == self->keys_down_.end())
+            on_key(data, keyboard, serial, 0, key, WL_KEYBOARD_KEY_STATE_PRESSED);
+    self->keys_down_ = std::move(held);
 }
 
 void SeatInput::on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
     auto* self = static_cast<SeatInput*>(data);
+    std::erase(self->keys_down_, key);
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) self->keys_down_.push_back(key);
     if (!self->key_state_) return;
     // Evdev codes are 8 below XKB's. The key's first level names it, whatever the modifiers.
     xkb_keycode_t code = key + 8;
@@ -202,6 +216,8 @@ void SeatInput::on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t ke
         return;
     int virtual_key = virtual_key_of_keysym(symbols[0]);
     if (!virtual_key) return;
+    for (ModifierKey& modifier : self->modifiers_)
+        if (modifier.virtual_key == virtual_key) modifier.down = state == WL_KEYBOARD_KEY_STATE_PRESSED;
     InputEvent event{state == WL_KEYBOARD_KEY_STATE_PRESSED ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
     event.key = virtual_key;
     self->events_.push_back(event);
@@ -210,7 +226,17 @@ void SeatInput::on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t ke
 void SeatInput::on_modifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
                              uint32_t group) {
     auto* self = static_cast<SeatInput*>(data);
-    if (self->key_state_) xkb_state_update_mask(self->key_state_, depressed, latched, locked, 0, 0, group);
+    if (!self->key_state_) return;
+    xkb_state_update_mask(self->key_state_, depressed, latched, locked, 0, 0, group);
+    // A virtual keyboard may hold a modifier down by saying so here alone, with no key for it.
+    for (ModifierKey& modifier : self->modifiers_) {
+        bool down = xkb_state_mod_name_is_active(self->key_state_, modifier.name, XKB_STATE_MODS_DEPRESSED) > 0;
+        if (down == modifier.down) continue;
+        modifier.down = down;
+        InputEvent event{down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp};
+        event.key = modifier.virtual_key;
+        self->events_.push_back(event);
+    }
 }
 
 }  // namespace glim::display

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "display/input_event.h"
 
@@ -32,6 +33,9 @@ public:
     void attach(wl_seat* seat);
     void release();
     void show_cursor(bool shown);
+
+    // The keyboard's focus came to one of our surfaces.
+    std::function<void(wl_surface* surface)> keyboard_entered;
 
 private:
     static void on_capabilities(void* data, wl_seat* seat, uint32_t capabilities);
@@ -70,6 +74,16 @@ private:
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* key_state_ = nullptr;
+    std::vector<uint32_t> keys_down_;  // evdev codes, as we last heard
+    // The modifiers: as the program last heard of them, by key or by the modifier state,
+    // and as that state last said.
+    struct ModifierKey {
+        const char* name;
+        int virtual_key;
+        bool down = false;
+        bool active = false;
+    };
+    std::vector<ModifierKey> modifiers_;
 };
 
 }  // namespace glim::display

@@ -1,5 +1,7 @@
 #include "toplevel.h"
 
+#include <algorithm>
+
 #include "connection.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -12,14 +14,20 @@ const xdg_surface_listener kSurfaceListener = {Toplevel::on_surface_configure};
 const xdg_toplevel_listener kToplevelListener = {Toplevel::on_toplevel_configure, Toplevel::on_toplevel_close, nullptr,
                                                  nullptr};
 const wl_callback_listener kFrameListener = {Toplevel::on_frame_done};
+// Repositioned comes with a version we do not bind.
+const xdg_popup_listener kPopupListener = {Toplevel::on_popup_configure, Toplevel::on_popup_done, nullptr};
 
 }  // namespace
 
-Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title)
-    : connection_(connection), fullscreen_(fullscreen_on != nullptr), pool_(connection.shm()) {
+Toplevel::Toplevel(Connection& connection) : connection_(connection), pool_(connection.shm()) {
     surface_ = wl_compositor_create_surface(connection.compositor());
     xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.shell(), surface_);
     xdg_surface_add_listener(xdg_surface_, &kSurfaceListener, this);
+    pool_.released = [this] { commit_if_ready(); };
+}
+
+Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title) : Toplevel(connection) {
+    fullscreen_ = fullscreen_on != nullptr;
     toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_, title);
@@ -27,12 +35,26 @@ Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char*
     if (fullscreen_on) xdg_toplevel_set_fullscreen(toplevel_, fullscreen_on);
     // The first commit, without a buffer, asks for the first configure.
     wl_surface_commit(surface_);
-    pool_.released = [this] { commit_if_ready(); };
+}
+
+Toplevel::Toplevel(Connection& connection, Toplevel& parent, const Area& place) : Toplevel(connection) {
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(connection.shell());
+    xdg_positioner_set_size(positioner, place.width(), place.height());
+    // Its top-left corner on the anchor point, and left there even where it leaves the output.
+    xdg_positioner_set_anchor_rect(positioner, place.left, place.top, 1, 1);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_NONE);
+    popup_ = xdg_surface_get_popup(xdg_surface_, parent.xdg_surface_, positioner);
+    xdg_positioner_destroy(positioner);
+    xdg_popup_add_listener(popup_, &kPopupListener, this);
+    wl_surface_commit(surface_);
 }
 
 Toplevel::~Toplevel() {
     if (frame_) wl_callback_destroy(frame_);
-    xdg_toplevel_destroy(toplevel_);
+    if (popup_) xdg_popup_destroy(popup_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
     xdg_surface_destroy(xdg_surface_);
     wl_surface_destroy(surface_);
     pool_.clear();
@@ -41,14 +63,23 @@ Toplevel::~Toplevel() {
 void Toplevel::set_size(int width, int height, int buffer_scale) {
     if (width == pool_.width() && height == pool_.height() && buffer_scale == buffer_scale_) return;
     pool_.resize(width, height);
+    last_shown_ = nullptr;
     buffer_scale_ = buffer_scale;
-    if (!fullscreen_) {
+    if (toplevel_ && !fullscreen_) {
         // A window of one size only: tiling compositors float it at that size.
         xdg_toplevel_set_min_size(toplevel_, width / buffer_scale, height / buffer_scale);
         xdg_toplevel_set_max_size(toplevel_, width / buffer_scale, height / buffer_scale);
     }
     pending_.clear();
     changed_all();
+}
+
+void Toplevel::set_title(const std::string& title) {
+    if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
+}
+
+void Toplevel::set_parent(const Toplevel* parent) {
+    if (toplevel_) xdg_toplevel_set_parent(toplevel_, parent ? parent->toplevel_ : nullptr);
 }
 
 void Toplevel::changed(const std::vector<Area>& areas) {
@@ -61,12 +92,23 @@ void Toplevel::commit_if_ready() {
     if (!configured_ || frame_ || pending_.empty() || !painter_) return;
     ShmBuffer* buffer = pool_.take();
     if (!buffer) return;  // all held: the next release tries again
-    // What this buffer missed while it was away, and what changed now.
+    // What this buffer missed while it was away is in the buffer shown last, which holds
+    // all that was shown (a painter may leave parts of a window as they were); what changed
+    // now is drawn anew.
     Damage todo;
     Area whole{0, 0, pool_.width(), pool_.height()};
-    for (const Area& a : buffer->stale) todo.add(a, whole);
+    if (last_shown_ && last_shown_ != buffer) {
+        for (const Area& a : buffer->stale)
+            for (int y = a.top; y < a.bottom; ++y) {
+                size_t at = static_cast<size_t>(y) * pool_.stride() + a.left;
+                std::copy_n(last_shown_->pixels + at, a.width(), buffer->pixels + at);
+            }
+    } else {
+        for (const Area& a : buffer->stale) todo.add(a, whole);
+    }
     for (const Area& a : pending_.areas()) todo.add(a, whole);
     painter_(todo.areas(), buffer->pixels, pool_.stride());
+    last_shown_ = buffer;
     pool_.note_drawn(buffer, pending_.areas());
     wl_surface_set_buffer_scale(surface_, buffer_scale_);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);

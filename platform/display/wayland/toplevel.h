@@ -1,5 +1,6 @@
-// One xdg_toplevel window of ours: full screen on an output (the show, or a cover in the
-// background colour) or an ordinary window of a fixed size (a dialog). What it shows is drawn
+// One window of ours: an xdg_toplevel full screen on an output (the show, or a cover in the
+// background colour) or an ordinary one of a fixed size (a dialog), or an xdg_popup of such
+// a window at a place of its own (a dropped list). What it shows is drawn
 // by a painter into shm buffers, only the areas that changed; a commit waits for the frame
 // callback of the one before, so frames follow the compositor's pace, and nothing is
 // committed while nothing changed.
@@ -9,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/damage.h"
 #include "shm_buffers.h"
 
+struct xdg_popup;
 struct xdg_surface;
 struct xdg_toplevel;
 
@@ -28,6 +31,9 @@ public:
 
     // `fullscreen_on`: full screen on that output; nullptr: an ordinary window.
     Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title);
+    // A pop-up of `parent`'s, at `place` of the parent's surface (the compositor's pixels)
+    // and of that size; it takes no grab, so it stays until we take it away.
+    Toplevel(Connection& connection, Toplevel& parent, const Area& place);
     ~Toplevel();
     Toplevel(const Toplevel&) = delete;
     Toplevel& operator=(const Toplevel&) = delete;
@@ -40,6 +46,9 @@ public:
     // is at once when the compositor is ready for a frame.
     void changed(const std::vector<Area>& areas);
     void changed_all() { changed({Area{0, 0, pool_.width(), pool_.height()}}); }
+    void set_title(const std::string& title);
+    // The window it belongs to, which the compositor keeps it above (nullptr: none).
+    void set_parent(const Toplevel* parent);
 
     wl_surface* surface() const { return surface_; }
     int buffer_scale() const { return buffer_scale_; }
@@ -56,20 +65,25 @@ public:
     static void on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*);
     static void on_toplevel_close(void* data, xdg_toplevel*);
     static void on_frame_done(void* data, wl_callback* callback, uint32_t);
+    static void on_popup_configure(void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {}
+    static void on_popup_done(void*, xdg_popup*) {}
 
 private:
+    explicit Toplevel(Connection& connection);
     void commit_if_ready();
 
     Connection& connection_;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdg_surface_ = nullptr;
-    xdg_toplevel* toplevel_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;  // or
+    xdg_popup* popup_ = nullptr;
     wl_callback* frame_ = nullptr;
     bool fullscreen_ = false;
     bool configured_ = false;
     int configured_width_ = 0, configured_height_ = 0;
     int buffer_scale_ = 1;
     BufferPool pool_;
+    ShmBuffer* last_shown_ = nullptr;  // of the pool, the one committed last
     Painter painter_;
     Damage pending_;
 };

@@ -7,6 +7,7 @@
 
 #include "connection.h"
 #include "core/clock.h"
+#include "desktop_windows.h"
 #include "display/desktop_view.h"
 #include "display/scaled_view.h"
 #include "display/screen.h"
@@ -20,18 +21,17 @@ namespace {
 
 constexpr uint32_t kBlack = 0;
 
-// Buffer pixels of a window showing `view` at `scale`, as the screen's area they show.
-Area screen_area_of(const Area& pixels, const Area& view, int scale) {
-    return {view.left + pixels.left / scale, view.top + pixels.top / scale, view.left + (pixels.right + scale - 1) / scale,
-            view.top + (pixels.bottom + scale - 1) / scale};
-}
-
 class WaylandBackend final : public Backend {
 public:
     WaylandBackend()
         : input_(connection_, events_, [this](wl_surface* s, double x, double y, int& sx, int& sy) {
               return place_on_screen(s, x, y, sx, sy);
-          }) {}
+          }),
+          desktop_windows_(connection_, events_) {
+        input_.keyboard_entered = [this](wl_surface* surface) {
+            if (apart_) desktop_windows_.focused(surface);
+        };
+    }
     ~WaylandBackend() override { close(); }
 
     bool open(int& width, int& height, int depth, std::string& error) override {
@@ -63,6 +63,10 @@ public:
 
     void follow_windows(const Area& covered) override {
         if (!follows_windows_) return;
+        if (apart_) {
+            desktop_windows_.clear();
+            apart_ = false;
+        }
         Area wanted = desktop_view(covered, width_, height_);
         if (shown_ && wanted == view_) return;
         view_ = wanted;  // before the windows change: they may draw at once
@@ -72,8 +76,32 @@ public:
         shown_ = true;
     }
 
+    // A compositor draws (or leaves out) every window's decorations itself.
+    bool shows_windows_apart() const override { return follows_windows_; }
+
+    void show_windows_apart(const std::vector<DesktopWindow>& windows) override {
+        if (!follows_windows_) return;
+        if (!apart_) {
+            show_.reset();
+            covers_.clear();
+            window_.reset();
+            shown_ = false;
+            apart_ = true;
+            // One scale for every window, chosen as they go apart: a dialog that opens
+            // later leaves the others as they are.
+            Area covered;
+            for (const DesktopWindow& w : windows) covered = covered.empty() ? w.shown : covered.unite(w.shown);
+            apart_scale_ = view_scale(std::getenv("GLIM_SCALE"), covered, width_, height_, display_width_, display_height_);
+        }
+        desktop_windows_.follow(windows, apart_scale_);
+    }
+
     void present(const Screen& screen, const std::vector<Area>& areas) override {
         if (screen.width() != width_ || screen.height() != height_) return;
+        if (apart_) {
+            desktop_windows_.present(areas);
+            return;
+        }
         Toplevel* target = show_ ? show_.get() : window_.get();
         if (!target) return;
         if (view_changed_) {
@@ -123,6 +151,7 @@ public:
         covers_.clear();
         show_.reset();
         window_.reset();
+        desktop_windows_.clear();
         input_.release();
         outputs_.clear();
         connection_.flush();
@@ -188,6 +217,7 @@ private:
     }
 
     bool place_on_screen(wl_surface* surface, double x, double y, int& screen_x, int& screen_y) {
+        if (apart_) return desktop_windows_.place_on_screen(surface, x, y, screen_x, screen_y);
         if (show_ && surface == show_->surface()) {
             screen_x = static_cast<int>(x * show_->buffer_scale());
             screen_y = static_cast<int>(y * show_->buffer_scale());
@@ -229,6 +259,9 @@ private:
     uint32_t show_output_ = 0;
     std::map<uint32_t, std::unique_ptr<Toplevel>> covers_;  // by output
     std::unique_ptr<Toplevel> window_;                   // a dialog, or the window of a given size
+    WaylandDesktopWindows desktop_windows_;              // or each window of the program apart
+    bool apart_ = false;
+    int apart_scale_ = 1;
     uint32_t cover_rgb_ = kBlack;
     int width_ = 0, height_ = 0;
     int display_width_ = 0, display_height_ = 0;  // the first output's, in the compositor's pixels

@@ -1,6 +1,6 @@
 // The Wayland backend: the show full screen on every output (the screen on the first, the
-// background colour on the others), dialogs as ordinary windows of their size, pixels in
-// wl_shm buffers, keys through xkbcommon. No OpenGL, and no grabs: a Wayland client cannot
+// background colour on the others), each dialog a window of its own (desktop_windows.h),
+// pixels in wl_shm buffers, keys through xkbcommon. No OpenGL, and no grabs: a Wayland client cannot
 // keep the compositor's own key bindings from working.
 #pragma once
 
