@@ -279,6 +279,29 @@ struct ScaledRun {
     std::string out;
 };
 
+// The part below its caption bar of the message box that a missing file brings up on that
+// screen, measured in-process: it is centred on the screen, not on the dialog.
+RECT MeasureMessageBox() {
+    RECT shown = {0, 0, 0, 0};
+    setup_test::SetupRun run(24, nullptr, kWideWidth, kWideHeight);
+    run.make_file("PICS/CAT.JPG");  // the folder there, as in the runs on the desktop
+    run.then([&](HWND dialog) {
+        run.click(dialog, kSetupFileName);
+        SetDlgItemText(dialog, kSetupFileName, "C:\\PICS\\NONE.JPG");
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND box) {
+        GetWindowRect(box, &shown);
+        POINT client = {0, 0};
+        ClientToScreen(box, &client);
+        shown.top = client.y;
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND) { run.platform.key(VK_ESCAPE); });
+    run.run();
+    return shown;
+}
+
 // Where the setup's window lies at `scale`: the dialog centred on the screen, and the desktop
 // the screen magnified about its centre.
 std::string ScaledSetupPlace(const DialogLayout& layout, int scale) {
@@ -291,7 +314,7 @@ std::string ScaledSetupPlace(const DialogLayout& layout, int scale) {
 
 // glimview /c under openbox at GLIM_SCALE=`scale`: looked at, moved by the user, driven by
 // clicks at the places of its controls times the scale, ended with OK.
-ScaledRun RunScaledSetup(const DialogLayout& layout, int scale) {
+ScaledRun RunScaledSetup(const DialogLayout& layout, const RECT& box, int scale) {
     ScaledRun run;
     glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"),
                                std::to_string(kWideWidth) + "x" + std::to_string(kWideHeight) + "x24");
@@ -330,11 +353,24 @@ ScaledRun RunScaledSetup(const DialogLayout& layout, int scale) {
            << "echo \"colours $(geometry $colour | cut -d' ' -f2) transient $(( $(transient_for $colour) == id ))\"\n"
            << "xdotool key Escape\n"
            << "await '[ \"$(managed)\" = $id ]'\n"
-           // Moved by the user to a place off the scale's grid: the list still drops right at
+           // Moved by the user to a place off the scale's grid: the message box is still centred
+           // on the screen (the program knows where its dialog went), the list drops right at
            // its combo box.
            << "xdotool windowmove $id $((SX - 201)) $((SY - 99))\n"
            << "await '[ \"$(geometry $id)\" != \"$place\" ]'\n"
            << "place=$(geometry $id); " << corner
+           << "xdotool windowfocus --sync $id; xdotool key alt+i; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
+           << "await '[ $(managed | wc -l) = 2 ]'\n"
+           << "box=$(managed | grep -v \"^$id\\$\")\n"
+           << "near() { [ $(($1 - $2)) -le " << scale - 1 << " ] && [ $(($2 - $1)) -le " << scale - 1 << " ]; }\n"
+           << "box_placed() { b=$(geometry $box); x=${b%%,*}; y=${b#*,}; y=${y%% *}; near $x "
+           << kWideWidth / 2 + scale * (box.left - kWideWidth / 2) << " && near $y "
+           << kWideHeight / 2 + scale * (box.top - kWideHeight / 2) << " && [ \"${b##* }\" = "
+           << scale * (box.right - box.left) << "x" << scale * (box.bottom - box.top) << " ]; }\n"
+           << "await box_placed && echo 'box placed'\n"
+           << "xdotool key Return\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           << "xdotool key alt+i; xdotool type 'C:\\PICS\\CAT.JPG'\n"
            << "again 'xdotool mousemove " << at(arrow) << " click 1' '[ -n \"$(popups $setup)\" ]'\n"
            << "lp=$(geometry $(popups $setup)); LX=${lp%%,*}; LY=${lp#*,}; LY=${LY%% *}; LW=${lp##* }\n"
            << "echo \"list $((LX - SX)),$((LY - SY)) ${LW%x*}\"\n"
@@ -366,12 +402,16 @@ TEST(SetupOnADesktop, AtScaleTwoEachWindowIsTwiceTheSizeAndTwiceAsFarFromTheOthe
         if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
     DialogLayout layout = MeasureDialog();
     ASSERT_GT(layout.width, 0);
-    ScaledRun single = RunScaledSetup(layout, 1);
-    ScaledRun doubled = RunScaledSetup(layout, 2);
+    RECT box = MeasureMessageBox();
+    ASSERT_GT(box.right, box.left);
+    ScaledRun single = RunScaledSetup(layout, box, 1);
+    ScaledRun doubled = RunScaledSetup(layout, box, 2);
     SCOPED_TRACE(single.out + doubled.out);
 
     EXPECT_EQ(single.setup, ScaledSetupPlace(layout, 1));
     EXPECT_EQ(doubled.setup, ScaledSetupPlace(layout, 2));
+    EXPECT_NE(single.out.find("box placed"), std::string::npos);
+    EXPECT_NE(doubled.out.find("box placed"), std::string::npos);
     EXPECT_EQ(doubled.transient, 1);
     EXPECT_GT(single.cw, 0);
     EXPECT_EQ(doubled.cw, 2 * single.cw);
