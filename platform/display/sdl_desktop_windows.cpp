@@ -222,6 +222,16 @@ void SdlDesktopWindows::take(const SDL_Event& event, std::vector<InputEvent>& ou
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MOVED: moved(*shown, event.window.data1, event.window.data2, out); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Only to another program: between our own windows the focus moves on in the
+            // same batch of events, and the one gaining it takes the activation.
+            SDL_Window* focus = SDL_GetKeyboardFocus();
+            if (shown->window.id != active_ || (focus && find_sdl(SDL_GetWindowID(focus)))) return;
+            InputEvent e{InputEvent::Type::Deactivated};
+            e.window = shown->window.id;
+            out.push_back(e);
+            return;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             InputEvent e{InputEvent::Type::Activated};
             e.window = shown->window.id;

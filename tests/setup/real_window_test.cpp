@@ -436,3 +436,45 @@ TEST(SetupOnADesktop, AtScaleTwoEachWindowIsTwiceTheSizeAndTwiceAsFarFromTheOthe
 }
 
 }  // namespace
+
+namespace {
+
+// The desktop's focus given to another program deactivates the setup: its file name field
+// loses the focus and with it the highlight of its selected text, which comes back with the
+// focus.
+TEST(SetupOnADesktop, TheFocusGoneToAnotherProgramDeactivatesTheSetupUntilItComesBack) {
+    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "import", "convert", "xterm"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "1024x768x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    glim::testing::WindowManager openbox(server);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-setup-focus");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI") << "[Glimmerframes]\r\nBmp=C:\\PICS\\CAT.JPG\r\n";
+    std::ostringstream script;
+    script << glim::testing::desktop_script_functions() << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='"
+           << prefix << "' GLIM_DISPLAY=sdl '" << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
+           << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
+           << "[ -n \"$id\" ] || exit 3\n"
+           // Pixels in the colour of selected text.
+           << "selected() { import -window $id png:- | convert png:- txt:- | grep -ci '#000080'; }\n"
+           << "await '[ \"$(selected)\" -gt 0 ]'; echo \"selected at first $(selected)\"\n"
+           << "xterm -title other -geometry 20x2+0+0 & other=$!\n"
+           << "await 'o=$(xdotool search --onlyvisible --name \"^other$\" | head -1); [ -n \"$o\" ]'\n"
+           << "xdotool windowactivate --sync $o\n"
+           << "await '[ \"$(selected)\" = 0 ]' && echo 'deactivated'\n"
+           << "xdotool windowactivate --sync $id\n"
+           << "await '[ \"$(selected)\" -gt 0 ]' && echo 'active again'\n"
+           << "kill $other; again 'xdotool windowfocus --sync $id key Escape' '! running $setup'\n"
+           << "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunResult result =
+        glim::testing::run_program("/bin/bash", glim::testing::bash_script_on(server, prefix, script.str()));
+    SCOPED_TRACE(result.out + result.err);
+    EXPECT_EQ(result.out.find("timed out"), std::string::npos);
+    EXPECT_NE(result.out.find("deactivated\nactive again\n"), std::string::npos);
+    EXPECT_NE(result.out.find("setup exit 0"), std::string::npos);
+    glim::testing::remove_tree(prefix);
+}
+
+}  // namespace
