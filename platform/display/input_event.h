@@ -20,6 +20,7 @@ struct InputEvent {
                        // to the active one when it is 0
         Moved,         // the desktop moved `window`'s desktop window: its shown part is at x, y
         Activated,     // the desktop gave `window`'s desktop window the focus
+        Deactivated,   // the desktop's focus went from `window`'s desktop window to another program
         SysCommand,    // command to the active top-level window
         End,           // the script's end: the run stops
     };

@@ -89,8 +89,9 @@ public:
         int global_x = 0, global_y = 0, window_x = 0, window_y = 0;
         SDL_GetGlobalMouseState(&global_x, &global_y);
         if (apart_) {
-            x = global_x - bounds_.x;
-            y = global_y - bounds_.y;
+            x = global_x;
+            y = global_y;
+            desktop_windows_.desktop_to_screen(x, y);
             return true;
         }
         SDL_GetWindowPosition(window_, &window_x, &window_y);
@@ -138,7 +139,7 @@ public:
             shown_ = false;
         }
         apart_ = true;
-        desktop_windows_.follow(windows, bounds_.x, bounds_.y);
+        desktop_windows_.follow(windows, bounds_);
     }
 
     void cover_other_monitors(std::optional<uint32_t> rgb) override {

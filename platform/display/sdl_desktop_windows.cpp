@@ -5,8 +5,10 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
+#include "scaled_view.h"
 #include "screen.h"
 #include "sdl_events.h"
 
@@ -58,9 +60,17 @@ SdlDesktopWindows::Shown* SdlDesktopWindows::find_sdl(Uint32 sdl_id) {
     return nullptr;
 }
 
-void SdlDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int origin_x, int origin_y) {
-    origin_x_ = origin_x;
-    origin_y_ = origin_y;
+void SdlDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, const SDL_Rect& display) {
+    display_ = display;
+    // One scale for all, so that they keep their places and sizes to one another.
+    const char* setting = std::getenv("GLIM_SCALE");
+    int scale = 0;
+    for (const DesktopWindow& w : wanted) {
+        if (w.shown.empty()) continue;
+        int fits = view_scale(setting, w.shown, display.w, display.h, display.w, display.h);
+        scale = scale ? std::min(scale, fits) : fits;
+    }
+    if (scale) scale_ = scale;
     auto still_wanted = [&](const std::unique_ptr<Shown>& shown) {
         return std::any_of(wanted.begin(), wanted.end(), [&](const DesktopWindow& w) {
             return w.id == shown->window.id && !w.shown.empty();
@@ -91,13 +101,15 @@ void SdlDesktopWindows::open(const DesktopWindow& wanted) {
     // without decoration or focus.
     if (wanted.popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     else if (wanted.title.empty()) flags |= SDL_WINDOW_BORDERLESS;
-    SDL_Window* window = SDL_CreateWindow(wanted.title.c_str(), origin_x_ + at.left, origin_y_ + at.top, at.width(),
-                                          at.height(), flags);
+    SDL_Point place = desktop_place(wanted);
+    SDL_Window* window =
+        SDL_CreateWindow(wanted.title.c_str(), place.x, place.y, at.width() * scale_, at.height() * scale_, flags);
     if (!window) return;
     auto shown = std::make_unique<Shown>();
     shown->window = wanted;
     shown->sdl = window;
     shown->sdl_id = SDL_GetWindowID(window);
+    shown->scale = scale_;
     std::string error;
     if (!shown->surface.attach(window, error)) {
         SDL_DestroyWindow(window);
@@ -105,7 +117,8 @@ void SdlDesktopWindows::open(const DesktopWindow& wanted) {
     }
     // A transient of its owner's: the window manager keeps it above that one.
     if (Shown* owner = find(wanted.owner); owner && !wanted.popup) SDL_SetWindowModalFor(window, owner->sdl);
-    shown->requested.push_back(SDL_Point{origin_x_ + at.left, origin_y_ + at.top});
+    shown->desktop = place;
+    shown->requested.push_back(place);
     SDL_ShowWindow(window);
     shown_.push_back(std::move(shown));
 }
@@ -114,12 +127,15 @@ void SdlDesktopWindows::update(Shown& shown, const DesktopWindow& wanted) {
     const Area& was = shown.window.shown;
     const Area& at = wanted.shown;
     if (wanted.title != shown.window.title) SDL_SetWindowTitle(shown.sdl, wanted.title.c_str());
-    if (at.width() != was.width() || at.height() != was.height()) {
-        SDL_SetWindowSize(shown.sdl, at.width(), at.height());
+    bool rescaled = shown.scale != scale_;
+    shown.scale = scale_;
+    if (rescaled || at.width() != was.width() || at.height() != was.height()) {
+        SDL_SetWindowSize(shown.sdl, at.width() * scale_, at.height() * scale_);
         shown.fresh = true;
     }
-    if (at.left != was.left || at.top != was.top) {
-        SDL_Point place{origin_x_ + at.left, origin_y_ + at.top};
+    if (rescaled || at.left != was.left || at.top != was.top) {
+        SDL_Point place = desktop_place(wanted);
+        shown.desktop = place;
         shown.requested.push_back(place);
         SDL_SetWindowPosition(shown.sdl, place.x, place.y);
         shown.fresh = true;
@@ -143,11 +159,29 @@ void SdlDesktopWindows::present(const Screen& screen, const std::vector<Area>& a
     for (auto& shown : shown_) {
         if (shown->fresh) {
             shown->fresh = false;
-            shown->surface.present(screen, {shown->window.shown}, shown->window.shown, 1);
+            shown->surface.present(screen, {shown->window.shown}, shown->window.shown, shown->scale);
         } else {
-            shown->surface.present(screen, areas, shown->window.shown, 1);
+            shown->surface.present(screen, areas, shown->window.shown, shown->scale);
         }
     }
+}
+
+SDL_Point SdlDesktopWindows::desktop_place(const DesktopWindow& wanted) {
+    const Area& at = wanted.shown;
+    if (const Shown* owner = find(wanted.owner))
+        return SDL_Point{owner->desktop.x + (at.left - owner->window.shown.left) * scale_,
+                         owner->desktop.y + (at.top - owner->window.shown.top) * scale_};
+    int centre_x = display_.w / 2, centre_y = display_.h / 2;
+    return SDL_Point{display_.x + centre_x + (at.left - centre_x) * scale_,
+                     display_.y + centre_y + (at.top - centre_y) * scale_};
+}
+
+void SdlDesktopWindows::desktop_to_screen(int& x, int& y) const {
+    // From the display's centre, a window showing the screen from its centre on.
+    int centre_x = display_.w / 2, centre_y = display_.h / 2;
+    x -= display_.x + centre_x;
+    y -= display_.y + centre_y;
+    window_to_screen(x, y, Area{centre_x, centre_y, display_.w, display_.h}, scale_);
 }
 
 // Our own requests come back as moves too; only the others are the user's (or the window
@@ -165,12 +199,13 @@ void SdlDesktopWindows::moved(Shown& shown, int x, int y, std::vector<InputEvent
     if (first) {
         // A window manager places a new window by its frame, which pushes the inside down by
         // the title bar: put the inside back where the window is, once.
-        SDL_Point place{origin_x_ + at.left, origin_y_ + at.top};
-        shown.requested.push_back(place);
-        SDL_SetWindowPosition(shown.sdl, place.x, place.y);
+        shown.requested.push_back(shown.desktop);
+        SDL_SetWindowPosition(shown.sdl, shown.desktop.x, shown.desktop.y);
         return;
     }
-    int left = x - origin_x_, top = y - origin_y_;
+    shown.desktop = SDL_Point{x, y};
+    int left = x, top = y;
+    desktop_to_screen(left, top);
     if (left == at.left && top == at.top) return;
     at = Area{left, top, left + at.width(), top + at.height()};
     shown.fresh = true;
@@ -187,6 +222,16 @@ void SdlDesktopWindows::take(const SDL_Event& event, std::vector<InputEvent>& ou
     if (event.type == SDL_WINDOWEVENT) {
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MOVED: moved(*shown, event.window.data1, event.window.data2, out); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST: {
+            // Only to another program: between our own windows the focus moves on in the
+            // same batch of events, and the one gaining it takes the activation.
+            SDL_Window* focus = SDL_GetKeyboardFocus();
+            if (shown->window.id != active_ || (focus && find_sdl(SDL_GetWindowID(focus)))) return;
+            InputEvent e{InputEvent::Type::Deactivated};
+            e.window = shown->window.id;
+            out.push_back(e);
+            return;
+        }
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
             InputEvent e{InputEvent::Type::Activated};
             e.window = shown->window.id;
@@ -201,13 +246,12 @@ void SdlDesktopWindows::take(const SDL_Event& event, std::vector<InputEvent>& ou
     translate_sdl_event(event, true, 0, out, news);
     // Its points are those of its part of the screen.
     for (size_t i = first; i < out.size(); ++i) {
-        out[i].x += shown->window.shown.left;
-        out[i].y += shown->window.shown.top;
+        window_to_screen(out[i].x, out[i].y, shown->window.shown, shown->scale);
         out[i].window = shown->window.id;
     }
     if (news.exposed) {
         shown->fresh = true;
-        shown->surface.present(screen(), {shown->window.shown}, shown->window.shown, 1);
+        shown->surface.present(screen(), {shown->window.shown}, shown->window.shown, shown->scale);
         shown->fresh = false;
     }
 }

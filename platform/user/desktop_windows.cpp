@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "display/screen.h"
+#include "focus.h"
 
 namespace glim::user {
 
@@ -77,6 +78,10 @@ void desktop_activated(HWND window) {
     // A window disabled behind its modal dialog stays inactive, as a click on it would leave it.
     if (!w || w->is_child() || !is_really_visible(*w) || !is_really_enabled(*w)) return;
     if (GetActiveWindow() != window) SetActiveWindow(window);
+}
+
+void desktop_deactivated(HWND window) {
+    if (GetActiveWindow() == window) give_up_activation();
 }
 
 }  // namespace glim::user

@@ -26,5 +26,7 @@ void follow_windows_on(display::Backend& backend, bool damaged);
 void desktop_moved(HWND window, int x, int y);
 // The desktop gave the window's desktop window the focus.
 void desktop_activated(HWND window);
+// The desktop gave the focus from the window's desktop window to another program.
+void desktop_deactivated(HWND window);
 
 }  // namespace glim::user

@@ -100,6 +100,20 @@ void activate_next_window(HWND leaving, HWND owner) {
     }
 }
 
+void give_up_activation() {
+    FocusState& s = state();
+    HWND leaving = s.active;
+    if (!leaving) return;
+    s.active = 0;
+    frame_changed(leaving);
+    SendMessage(leaving, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (s.focus) {
+        HWND lost = s.focus;
+        s.focus = 0;
+        if (find_window(lost)) SendMessage(lost, WM_KILLFOCUS, 0, 0);
+    }
+}
+
 void reset_focus_for_test() { state() = FocusState{}; }
 
 }  // namespace glim::user

@@ -14,6 +14,9 @@ void forget_focus_of(HWND window, bool destroying = true);
 // that is visible and enabled. No disabled or hidden window is chosen; with none left,
 // nothing is active.
 void activate_next_window(HWND leaving, HWND owner);
+// Another program took the activation: the active window loses it (a dialog remembers its
+// focused control) and the focus goes; nothing is active until a window is activated again.
+void give_up_activation();
 
 void reset_focus_for_test();
 

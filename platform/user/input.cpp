@@ -231,6 +231,7 @@ void deliver_input(const display::InputEvent& event) {
     case Type::CloseRequest: deliver_syscommand(SC_CLOSE, event.window); break;
     case Type::Moved: desktop_moved(event.window, event.x, event.y); break;
     case Type::Activated: desktop_activated(event.window); break;
+    case Type::Deactivated: desktop_deactivated(event.window); break;
     case Type::SysCommand: deliver_syscommand(event.command); break;
     case Type::End: display::exit_platform(124); break;
     }

@@ -30,6 +30,7 @@ std::string describe(const Script& script) {
         case Type::CloseRequest: out += "close"; break;
         case Type::Moved: out += "moved" + std::to_string(e.x) + "," + std::to_string(e.y); break;
         case Type::Activated: out += "activated"; break;
+        case Type::Deactivated: out += "deactivated"; break;
         }
         out += " ";
     }

@@ -355,6 +355,44 @@ TEST_F(GlimsetupTest, OnADesktopTheDialogsAreTransientsOfTheBackdrop) {
     ExpectInstalled();
 }
 
+// GLIM_SCALE=2 leaves the installer at its own size: its backdrop, nine tenths of the screen,
+// cannot be doubled, and the windows of a program share one scale. Its dialog alone would fit.
+TEST_F(GlimsetupTest, OnADesktopAtScaleTwoTheBackdropKeepsAllAtTheirOwnSize) {
+    std::string xvfb = glim::testing::find_on_path("Xvfb");
+    for (const char* tool : {"xdotool", "xprop", "xwininfo", "openbox"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
+    PutSources(false);
+    std::string shown[2];
+    for (int scale : {1, 2}) {
+        glim::testing::Xvfb server(xvfb, "1024x768x24");
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        glim::testing::WindowManager openbox(server);
+        ASSERT_TRUE(openbox.running()) << "openbox did not start";
+        std::string script = glim::testing::desktop_script_functions() + glim::testing::desktop_shell_functions() +
+            "GLIM_PREFIX='" + prefix_ + "' GLIM_DISPLAY=sdl GLIM_SCALE=" + std::to_string(scale) + " '" +
+            glim::testing::build_path("glimsetup") + "' & setup=$!\n"
+            "dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes Installation$' | head -1)\n"
+            "backdrop=$(xdotool search --onlyvisible --name '^--- Brindlewood Media ---$' | head -1)\n"
+            "[ -n \"$dialog\" ] && [ -n \"$backdrop\" ] || exit 3\n"
+            "await '[ $(managed | wc -l) = 2 ]'\n"
+            "echo \"sizes $(geometry $backdrop | cut -d' ' -f2) $(geometry $dialog | cut -d' ' -f2)\"\n"
+            "again \"xdotool windowfocus --sync $dialog key Escape\" '! running $setup'\n"
+            "wait $setup; echo \"setup exit $?\"\n";
+        glim::testing::RunOptions options = glim::testing::bash_script_on(server, prefix_, script);
+        options.working_dir = source_;
+        RunResult result = glim::testing::run_program("/bin/bash", options);
+        SCOPED_TRACE(result.out + result.err);
+        EXPECT_EQ(result.out.find("timed out"), std::string::npos);
+        EXPECT_NE(result.out.find("setup exit"), std::string::npos);
+        size_t sizes = result.out.find("sizes ");
+        ASSERT_NE(sizes, std::string::npos);
+        shown[scale - 1] = result.out.substr(sizes, result.out.find('\n', sizes) - sizes);
+    }
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(shown[0].find("sizes 921x"), 0u) << shown[0];
+}
+
 // Another copy holds the prefix: this one has no window class of its own and ends at once.
 TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
     PutSources(false);

@@ -2,7 +2,8 @@
 // setup dialog's size, centred on the X screen, with the pointer showing, growing to take in
 // the About box while it is open; a click on Cancel ends it with 0. Under a window manager:
 // each dialog a managed window of its own with the window manager's title bar alone, owned
-// ones transient for the setup's, a dropped list unmanaged at its place.
+// ones transient for the setup's, a dropped list unmanaged at its place; at GLIM_SCALE=2 all
+// of them twice the size, their places to one another twice as far.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@ struct DialogLayout {
     int width = 0, height = 0;
     int caption = 0;        // rows above the client area
     POINT cancel = {0, 0};  // from the dialog's top-left corner
+    POINT ok = {0, 0};
     POINT logo = {0, 0};
     POINT colours = {0, 0};
     RECT mode = {0, 0, 0, 0};  // the display mode's combo box, closed
@@ -36,6 +38,8 @@ DialogLayout MeasureDialog() {
         layout.height = r.bottom - r.top;
         POINT cancel = run.centre_of(dialog, IDCANCEL);
         layout.cancel = POINT{(int16_t)(cancel.x - r.left), (int16_t)(cancel.y - r.top)};
+        POINT ok = run.centre_of(dialog, IDOK);
+        layout.ok = POINT{(int16_t)(ok.x - r.left), (int16_t)(ok.y - r.top)};
         POINT logo = run.centre_of(dialog, kSetupLogoMark);
         layout.logo = POINT{(int16_t)(logo.x - r.left), (int16_t)(logo.y - r.top)};
         POINT colours = run.centre_of(dialog, kSetupColoursButton);
@@ -257,6 +261,220 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
     ExpectWindowFilled(image, "setup", sx, sy, sw, sh);
     ExpectWindowFilled(image, "colours", cx, cy, cw, ch);
     if (!HasFailure()) glim::testing::remove_tree(prefix);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kWideWidth = 1920, kWideHeight = 1080;
+
+// What a run of the setup on a desktop at one scale showed.
+struct ScaledRun {
+    std::string setup;                  // the setup's window, "X,Y WxH"
+    int cw = 0, ch = 0, transient = 0;  // the colour dialog's window
+    int lx = 0, ly = 0, lw = 0;         // the dropped list, from the moved setup's corner
+    glim::testing::Image shot;          // the setup's window
+    std::string ini;
+    std::string out;
+};
+
+// The part below its caption bar of the message box that a missing file brings up on that
+// screen, measured in-process: it is centred on the screen, not on the dialog.
+RECT MeasureMessageBox() {
+    RECT shown = {0, 0, 0, 0};
+    setup_test::SetupRun run(24, nullptr, kWideWidth, kWideHeight);
+    run.make_file("PICS/CAT.JPG");  // the folder there, as in the runs on the desktop
+    run.then([&](HWND dialog) {
+        run.click(dialog, kSetupFileName);
+        SetDlgItemText(dialog, kSetupFileName, "C:\\PICS\\NONE.JPG");
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND box) {
+        GetWindowRect(box, &shown);
+        POINT client = {0, 0};
+        ClientToScreen(box, &client);
+        shown.top = client.y;
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND) { run.platform.key(VK_ESCAPE); });
+    run.run();
+    return shown;
+}
+
+// Where the setup's window lies at `scale`: the dialog centred on the screen, and the desktop
+// the screen magnified about its centre.
+std::string ScaledSetupPlace(const DialogLayout& layout, int scale) {
+    int left = (kWideWidth - layout.width) / 2, top = (kWideHeight - layout.height) / 2 + layout.caption;
+    std::ostringstream place;
+    place << kWideWidth / 2 + scale * (left - kWideWidth / 2) << "," << kWideHeight / 2 + scale * (top - kWideHeight / 2)
+          << " " << scale * layout.width << "x" << scale * (layout.height - layout.caption);
+    return place.str();
+}
+
+// glimview /c under openbox at GLIM_SCALE=`scale`: looked at, moved by the user, driven by
+// clicks at the places of its controls times the scale, ended with OK.
+ScaledRun RunScaledSetup(const DialogLayout& layout, const RECT& box, int scale) {
+    ScaledRun run;
+    glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"),
+                               std::to_string(kWideWidth) + "x" + std::to_string(kWideHeight) + "x24");
+    EXPECT_FALSE(server.display().empty()) << "Xvfb did not start";
+    glim::testing::WindowManager openbox(server);
+    EXPECT_TRUE(openbox.running()) << "openbox did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-setup-scaled");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::filesystem::create_directories(prefix + "/drive_c/PICS");
+    std::ofstream(prefix + "/drive_c/PICS/CAT.JPG") << "x";
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI") << "[Glimmerframes]\r\nBmp=C:\\PICS\\CAT.JPG\r\n";
+    const std::string shot = prefix + "/setup.png";
+    auto at = [&](POINT p) {
+        return "$((SX + " + std::to_string(scale * p.x) + ")) $((SY + " +
+               std::to_string(scale * (p.y - layout.caption)) + "))";
+    };
+    const POINT arrow{(int16_t)(layout.mode.right - 6), (int16_t)((layout.mode.top + layout.mode.bottom) / 2)};
+    const std::string corner = "SX=${place%%,*}; SY=${place#*,}; SY=${SY%% *}\n";
+    std::ostringstream script;
+    script << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_SCALE="
+           << scale << " GLIM_LEAK_REPORT=1 '" << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
+           << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
+           << "[ -n \"$id\" ] || exit 3\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           // Once the window manager's first placing has been put right.
+           << "await '[ \"$(geometry $id)\" = \"" << ScaledSetupPlace(layout, scale) << "\" ]'\n"
+           << "place=$(geometry $id); echo \"setup $place\"\n" << corner
+           // Shot once its grey face shows.
+           << "painted() { import -window $id '" << shot << "' && [ \"$(convert '" << shot
+           << "' -format '%[pixel:p{10,10}]' info:)\" != 'srgb(0,0,0)' ]; }\n"
+           << "await painted\n"
+           << "colour_open() { colour=$(xdotool search --onlyvisible --name '^Choose Background Color$' | head -1); "
+              "[ -n \"$colour\" ]; }\n"
+           << "again 'xdotool mousemove " << at(layout.colours) << " click 1' colour_open\n"
+           << "await '[ $(managed | wc -l) = 2 ]'\n"
+           << "echo \"colours $(geometry $colour | cut -d' ' -f2) transient $(( $(transient_for $colour) == id ))\"\n"
+           << "xdotool key Escape\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           // Moved by the user to a place off the scale's grid: the message box is still centred
+           // on the screen (the program knows where its dialog went), the list drops right at
+           // its combo box.
+           << "xdotool windowmove $id $((SX - 201)) $((SY - 99))\n"
+           << "await '[ \"$(geometry $id)\" != \"$place\" ]'\n"
+           << "place=$(geometry $id); " << corner
+           << "xdotool windowfocus --sync $id; xdotool key alt+i; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
+           << "await '[ $(managed | wc -l) = 2 ]'\n"
+           << "box=$(managed | grep -v \"^$id\\$\")\n"
+           << "near() { [ $(($1 - $2)) -le " << scale - 1 << " ] && [ $(($2 - $1)) -le " << scale - 1 << " ]; }\n"
+           << "box_placed() { b=$(geometry $box); x=${b%%,*}; y=${b#*,}; y=${y%% *}; near $x "
+           << kWideWidth / 2 + scale * (box.left - kWideWidth / 2) << " && near $y "
+           << kWideHeight / 2 + scale * (box.top - kWideHeight / 2) << " && [ \"${b##* }\" = "
+           << scale * (box.right - box.left) << "x" << scale * (box.bottom - box.top) << " ]; }\n"
+           << "await box_placed && echo 'box placed'\n"
+           << "xdotool key Return\n"
+           << "await '[ \"$(managed)\" = $id ]'\n"
+           << "xdotool key alt+i; xdotool type 'C:\\PICS\\CAT.JPG'\n"
+           << "again 'xdotool mousemove " << at(arrow) << " click 1' '[ -n \"$(popups $setup)\" ]'\n"
+           << "lp=$(geometry $(popups $setup)); LX=${lp%%,*}; LY=${lp#*,}; LY=${LY%% *}; LW=${lp##* }\n"
+           << "echo \"list $((LX - SX)),$((LY - SY)) ${LW%x*}\"\n"
+           << "xdotool click 1\n"
+           << "await '[ -z \"$(popups $setup)\" ]'\n"
+           << "again 'xdotool mousemove " << at(layout.ok) << " click 1' '! running $setup'\n"
+           << "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunResult result = glim::testing::run_program(
+        "/bin/bash", glim::testing::bash_script_on(server, prefix, glim::testing::desktop_script_functions() + script.str()));
+    run.out = result.out + result.err;
+    std::istringstream lines(result.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("setup ") && line.find("exit") == std::string::npos) run.setup = line.substr(6);
+        std::sscanf(line.c_str(), "colours %dx%d transient %d", &run.cw, &run.ch, &run.transient);
+        std::sscanf(line.c_str(), "list %d,%d %d", &run.lx, &run.ly, &run.lw);
+    }
+    EXPECT_EQ(result.out.find("timed out"), std::string::npos) << run.out;
+    EXPECT_NE(result.out.find("setup exit 0"), std::string::npos) << run.out;
+    EXPECT_EQ(result.err.find("leak:"), std::string::npos) << run.out;
+    EXPECT_TRUE(glim::testing::read_png(shot, run.shot)) << run.out;
+    std::ifstream ini(prefix + "/drive_c/WINDOWS/CONTROL.INI");
+    run.ini.assign(std::istreambuf_iterator<char>(ini), std::istreambuf_iterator<char>());
+    glim::testing::remove_tree(prefix);
+    return run;
+}
+
+TEST(SetupOnADesktop, AtScaleTwoEachWindowIsTwiceTheSizeAndTwiceAsFarFromTheOthers) {
+    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "import", "convert"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    DialogLayout layout = MeasureDialog();
+    ASSERT_GT(layout.width, 0);
+    RECT box = MeasureMessageBox();
+    ASSERT_GT(box.right, box.left);
+    ScaledRun single = RunScaledSetup(layout, box, 1);
+    ScaledRun doubled = RunScaledSetup(layout, box, 2);
+    SCOPED_TRACE(single.out + doubled.out);
+
+    EXPECT_EQ(single.setup, ScaledSetupPlace(layout, 1));
+    EXPECT_EQ(doubled.setup, ScaledSetupPlace(layout, 2));
+    EXPECT_NE(single.out.find("box placed"), std::string::npos);
+    EXPECT_NE(doubled.out.find("box placed"), std::string::npos);
+    EXPECT_EQ(doubled.transient, 1);
+    EXPECT_GT(single.cw, 0);
+    EXPECT_EQ(doubled.cw, 2 * single.cw);
+    EXPECT_EQ(doubled.ch, 2 * single.ch);
+    EXPECT_EQ(single.lx, layout.mode.left);
+    EXPECT_EQ(single.ly, layout.mode.bottom - layout.caption);
+    EXPECT_EQ(doubled.lx, 2 * single.lx);
+    EXPECT_EQ(doubled.ly, 2 * single.ly);
+    EXPECT_EQ(doubled.lw, 2 * single.lw);
+    // OK, clicked at its doubled place, writes the settings.
+    EXPECT_NE(doubled.ini.find("Vals="), std::string::npos) << doubled.ini;
+
+    ASSERT_EQ(single.shot.width, layout.width);
+    ASSERT_EQ(doubled.shot.width, 2 * single.shot.width);
+    ASSERT_EQ(doubled.shot.height, 2 * single.shot.height);
+    int wrong = 0;
+    for (int y = 0; y < doubled.shot.height; ++y)
+        for (int x = 0; x < doubled.shot.width; ++x)
+            wrong += doubled.shot.pixels[static_cast<size_t>(y) * doubled.shot.width + x] !=
+                     single.shot.pixels[static_cast<size_t>(y / 2) * single.shot.width + x / 2];
+    EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's focus given to another program deactivates the setup: its file name field
+// loses the focus and with it the highlight of its selected text, which comes back with the
+// focus.
+TEST(SetupOnADesktop, TheFocusGoneToAnotherProgramDeactivatesTheSetupUntilItComesBack) {
+    for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "import", "convert", "xterm"})
+        if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "1024x768x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    glim::testing::WindowManager openbox(server);
+    ASSERT_TRUE(openbox.running()) << "openbox did not start";
+    std::string prefix = glim::testing::make_temp_dir("glimview-setup-focus");
+    std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
+    std::ofstream(prefix + "/drive_c/WINDOWS/CONTROL.INI") << "[Glimmerframes]\r\nBmp=C:\\PICS\\CAT.JPG\r\n";
+    std::ostringstream script;
+    script << glim::testing::desktop_script_functions() << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='"
+           << prefix << "' GLIM_DISPLAY=sdl '" << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
+           << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
+           << "[ -n \"$id\" ] || exit 3\n"
+           // Pixels in the colour of selected text.
+           << "selected() { import -window $id png:- | convert png:- txt:- | grep -ci '#000080'; }\n"
+           << "await '[ \"$(selected)\" -gt 0 ]'; echo \"selected at first $(selected)\"\n"
+           << "xterm -title other -geometry 20x2+0+0 & other=$!\n"
+           << "await 'o=$(xdotool search --onlyvisible --name \"^other$\" | head -1); [ -n \"$o\" ]'\n"
+           << "xdotool windowactivate --sync $o\n"
+           << "await '[ \"$(selected)\" = 0 ]' && echo 'deactivated'\n"
+           << "xdotool windowactivate --sync $id\n"
+           << "await '[ \"$(selected)\" -gt 0 ]' && echo 'active again'\n"
+           << "kill $other; again 'xdotool windowfocus --sync $id key Escape' '! running $setup'\n"
+           << "wait $setup; echo \"setup exit $?\"\n";
+    glim::testing::RunResult result =
+        glim::testing::run_program("/bin/bash", glim::testing::bash_script_on(server, prefix, script.str()));
+    SCOPED_TRACE(result.out + result.err);
+    EXPECT_EQ(result.out.find("timed out"), std::string::npos);
+    EXPECT_NE(result.out.find("deactivated\nactive again\n"), std::string::npos);
+    EXPECT_NE(result.out.find("setup exit 0"), std::string::npos);
+    glim::testing::remove_tree(prefix);
 }
 
 }  // namespace

@@ -99,6 +99,32 @@ TEST_F(DesktopWindows, TheCaptionBarIsTheDesktopsAndTheWindowBelowPaintsUnderIt)
     }
 }
 
+// Another program taking the desktop's focus deactivates the active window, focus and all;
+// the focus coming back activates it again. Leaving any other window changes nothing.
+TEST_F(DesktopWindows, TheFocusGoneToAnotherProgramDeactivatesTheActiveWindowUntilItComesBack) {
+    Open(true);
+    std::vector<WPARAM> activations;
+    static std::vector<WPARAM>* seen = nullptr;
+    seen = &activations;
+    SetWindowLong(owned_, GWL_WNDPROC, ProcedureLong(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+        if (m == WM_ACTIVATE) seen->push_back(wp);
+        return DefWindowProc(w, m, wp, lp);
+    }));
+    ASSERT_EQ(GetFocus(), owned_);
+    platform.send(From(InputEvent::Type::Deactivated, owner_));
+    platform.run_frames(1);
+    EXPECT_EQ(GetActiveWindow(), owned_);
+    platform.send(From(InputEvent::Type::Deactivated, owned_));
+    platform.run_frames(1);
+    EXPECT_EQ(GetActiveWindow(), (HWND)0);
+    EXPECT_EQ(GetFocus(), (HWND)0);
+    platform.send(From(InputEvent::Type::Activated, owned_));
+    platform.run_frames(1);
+    EXPECT_EQ(GetActiveWindow(), owned_);
+    EXPECT_EQ(GetFocus(), owned_);
+    EXPECT_EQ(activations, (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}));
+}
+
 TEST_F(DesktopWindows, AWindowThatCoversTheScreenIsShownAsOneView) {
     platform.backend().act_as_desktop(true);
     HWND show = CreateWindow("Ground", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0, 0, nullptr);
