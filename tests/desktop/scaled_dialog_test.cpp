@@ -14,6 +14,7 @@
 
 #include "desktop_show.h"
 #include "tests/support/headless.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/x_server.h"
 
 namespace desktop_test {
@@ -21,9 +22,8 @@ namespace {
 
 using namespace glim::testing;
 
-struct Shown {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::vector<uint32_t> pixels;
+struct Shown : glim::testing::Image {
+    int x = 0, y = 0;
 };
 
 // The program's window (the only one with that name), where it lies on the root, and what it shows.
@@ -141,13 +141,7 @@ TEST(ScaledDialogs, AtScaleTwoTheSetupIsTwiceTheSizeAndAClickAtTheDoubledPlaceHi
     EXPECT_EQ(single.height, 264);
     ASSERT_EQ(doubled.width, 2 * single.width);
     ASSERT_EQ(doubled.height, 2 * single.height);
-    int wrong = 0;
-    for (int y = 0; y < doubled.height; ++y)
-        for (int x = 0; x < doubled.width; ++x)
-            if (doubled.pixels[static_cast<size_t>(y) * doubled.width + x] !=
-                single.pixels[static_cast<size_t>(y / 2) * single.width + x / 2])
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(doubled.differences_from_repeated(single, 2), 0);
 }
 
 }  // namespace

@@ -157,12 +157,18 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
         return "$((SX + " + std::to_string(p.x) + ")) $((SY + " + std::to_string(p.y - layout.caption) + "))";
     };
     const int arrow_x = layout.mode.right - 6, arrow_y = (layout.mode.top + layout.mode.bottom) / 2;
+    // Where the setup's window stands, centred: the title bar in the caption bar's place.
+    const std::string centred = std::to_string((1024 - layout.width) / 2) + "," +
+                                std::to_string((768 - layout.height) / 2 + layout.caption) + " " +
+                                std::to_string(layout.width) + "x" + std::to_string(layout.height - layout.caption);
     std::ostringstream script;
     script << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
            << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
            << "id=$(timeout 20 xdotool search --sync --onlyvisible --name '^Glimmerframes SetUp$' | head -1)\n"
            << "[ -n \"$id\" ] || exit 3\n"
            << "await '[ \"$(managed)\" = $id ]'\n"
+           // The window manager first places the window by its frame; the program puts it back.
+           << "await '[ \"$(geometry $id)\" = \"" << centred << "\" ]'\n"
            << "place=$(geometry $id); echo \"setup $place title bar $(title_bar $id)\"\n"
            << "SX=${place%%,*}; SY=${place#*,}; SY=${SY%% *}\n"
            // A missing file is refused with a message box, a transient of the setup's window.
@@ -178,6 +184,8 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
            << "await '[ $(managed | wc -l) = 2 ]'\n"
            << "echo \"managed with colours $(managed | wc -l), transient $(( $(transient_for $colour) == id ))\"\n"
            << "echo \"setup with colours $(geometry $id)\"\n"
+           << "settled() { p=$(geometry $colour); sleep 0.5; [ \"$p\" = \"$(geometry $colour)\" ]; }\n"
+           << "await settled\n"
            << "cplace=$(geometry $colour); echo \"colours $cplace title bar $(title_bar $colour)\"\n"
            << "CX=${cplace%%,*}; CY=${cplace#*,}; CY=${CY%% *}\n"
            // Shot once the colour dialog shows its grey face.
@@ -427,12 +435,7 @@ TEST(SetupOnADesktop, AtScaleTwoEachWindowIsTwiceTheSizeAndTwiceAsFarFromTheOthe
     ASSERT_EQ(single.shot.width, layout.width);
     ASSERT_EQ(doubled.shot.width, 2 * single.shot.width);
     ASSERT_EQ(doubled.shot.height, 2 * single.shot.height);
-    int wrong = 0;
-    for (int y = 0; y < doubled.shot.height; ++y)
-        for (int x = 0; x < doubled.shot.width; ++x)
-            wrong += doubled.shot.pixels[static_cast<size_t>(y) * doubled.shot.width + x] !=
-                     single.shot.pixels[static_cast<size_t>(y / 2) * single.shot.width + x / 2];
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(doubled.shot.differences_from_repeated(single.shot, 2), 0);
 }
 
 }  // namespace

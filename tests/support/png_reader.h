@@ -19,6 +19,16 @@ struct Image {
         }
         return !pixels.empty();
     }
+    // How many pixels of this image differ from `small` with each of its pixels repeated
+    // `scale` times each way (the sizes are the caller's to check first).
+    int differences_from_repeated(const Image& small, int scale) const {
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                differing += pixels[static_cast<size_t>(y) * width + x] !=
+                             small.pixels[static_cast<size_t>(y / scale) * small.width + x / scale];
+        return differing;
+    }
 };
 
 inline bool read_png(const std::string& path, Image& out) {

@@ -92,13 +92,7 @@ TEST(WaylandDialogs, TheSetupIsAWindowOfItsSizeWithoutCaptionAtTheChosenScaleAnd
     const Image& doubled = shots[1].image;
     ASSERT_EQ(single.width * 2, doubled.width);
     ASSERT_EQ(single.height * 2, doubled.height);
-    int wrong = 0;
-    for (int y = 0; y < doubled.height; ++y)
-        for (int x = 0; x < doubled.width; ++x)
-            if (doubled.pixels[static_cast<size_t>(y) * doubled.width + x] !=
-                single.pixels[static_cast<size_t>(y / 2) * single.width + x / 2])
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(doubled.differences_from_repeated(single, 2), 0);
 }
 
 // The compositor's close (sway's kill binding) is the window manager's close: the setup is
