@@ -113,7 +113,8 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << " x " << s.h
 class SetupRepaint : public ::testing::TestWithParam<std::tuple<ChildCase, Screen>> {};
 
 TEST_P(SetupRepaint, EveryControlIsPaintedOnceTheChildHasGone) {
-    const auto& [child, screen] = GetParam();
+    const ChildCase& child = std::get<0>(GetParam());
+    const Screen& screen = std::get<1>(GetParam());
     SetupRun run(24, "Bmp=C:\\PICS\\A.BMP\n", screen.width, screen.height);
     run.make_file("PICS/A.BMP");
     run.make_file("PICS/B.JPG");
