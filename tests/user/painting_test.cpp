@@ -43,12 +43,28 @@ protected:
         wc.hbrBackground = brush;
         ASSERT_TRUE(RegisterClass(&wc));
     }
-    void TearDown() override { DeleteObject(brush); }
+    void TearDown() override {
+        if (red) {
+            UnregisterClass("Red", 0);
+            DeleteObject(red);
+        }
+        DeleteObject(brush);
+    }
+    // A second class, "Red", of windows that only erase themselves in red.
+    void RegisterRedClass() {
+        red = CreateSolidBrush(RGB(255, 0, 0));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Red";
+        wc.hbrBackground = red;
+        ASSERT_TRUE(RegisterClass(&wc));
+    }
     HWND make(DWORD style, int x, int y, int w, int h) {
         return CreateWindow("Painted", "", style, x, y, w, h, 0, 0, 0, nullptr);
     }
     HeadlessPlatform platform{200, 100, 24};
     HBRUSH brush = 0;
+    HBRUSH red = 0;
 };
 
 TEST_F(Painting, ShowingAndUpdatingPaintsTheClassBrushAtOnce) {
@@ -108,12 +124,7 @@ TEST_F(Painting, ValidatingRemovesThePaintAndHiddenWindowsWaitForShowing) {
 TEST_F(Painting, AWindowBelowIsRepaintedWhereAWindowAboveGoesAway) {
     HWND low = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
     platform.run_frames(2);
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Red";
-    wc.hbrBackground = red;
-    RegisterClass(&wc);
+    RegisterRedClass();
     HWND high = CreateWindow("Red", "", WS_POPUP | WS_VISIBLE, 20, 20, 30, 30, 0, 0, 0, nullptr);
     platform.run_frames(2);
     EXPECT_EQ(platform.pixel(25, 25), 0xFF0000u);
@@ -122,8 +133,6 @@ TEST_F(Painting, AWindowBelowIsRepaintedWhereAWindowAboveGoesAway) {
     platform.run_frames(2);
     EXPECT_TRUE(platform.area_is(RECT{0, 0, 200, 100}, 0x0000FF));
     EXPECT_TRUE(IsWindow(low));
-    UnregisterClass("Red", 0);
-    DeleteObject(red);
 }
 
 // A window brought to the top repaints only where the window it passed lay over it: a
@@ -156,12 +165,7 @@ TEST_F(Painting, AWindowBroughtToTheTopRepaintsOnlyWhereItWasCovered) {
 // Two small invalid areas at opposite corners make one update rectangle over the whole
 // window, which the window erases: a child in between, under neither area, repaints too.
 TEST_F(Painting, AChildAnywhereUnderTheUpdateRectangleRepaintsAfterItsParent) {
-    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Red";
-    wc.hbrBackground = red;
-    RegisterClass(&wc);
+    RegisterRedClass();
     HWND parent = make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
     CreateWindow("Red", "", WS_CHILD | WS_VISIBLE, 80, 40, 40, 20, parent, 0, 0, nullptr);
     platform.run_frames(2);
@@ -173,8 +177,6 @@ TEST_F(Painting, AChildAnywhereUnderTheUpdateRectangleRepaintsAfterItsParent) {
     EXPECT_EQ(seen.area.right, 200);  // the parent painted the whole rectangle
     EXPECT_TRUE(platform.area_is(RECT{80, 40, 120, 60}, 0xFF0000));
     DestroyWindow(parent);
-    UnregisterClass("Red", 0);
-    DeleteObject(red);
 }
 
 }  // namespace
