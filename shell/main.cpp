@@ -4,6 +4,7 @@
 #include "engine/show_step.h"
 #include "messages/colour_check.h"
 #include "messages/error_state.h"
+#include "password/password_storage.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_dialog.h"
 #include "shell/settings.h"
@@ -55,8 +56,12 @@ int RunShow(HWND window, int showCommand) {
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     // Input reaches only the saver while the password guards it; the prompt does not rely
-    // on this, since a display may refuse the grab.
-    if (gSettings.isProtected) SetSysModalWindow(window);
+    // on this, since a display may refuse the grab. What ends the show is fixed here, as
+    // its protection was when the window was made.
+    if (gSettings.isProtected) {
+        KeepStoredPassword();
+        SetSysModalWindow(window);
+    }
     for (;;) {
         MSG message;
         if (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
