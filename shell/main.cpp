@@ -48,6 +48,9 @@ void DeleteBackgroundBrush() {
 }
 
 int RunShow(HWND window, int showCommand) {
+    // The password that ends the show is fixed now, as its protection was when the window
+    // was made: nothing done to CONTROL.INI while it runs changes either.
+    if (gSettings.isProtected) KeepStoredPassword();
     gShell.setupMode = 0;
     ErrorState = kErrorNone;
     gShell.timerFired = 0;
@@ -56,12 +59,8 @@ int RunShow(HWND window, int showCommand) {
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     // Input reaches only the saver while the password guards it; the prompt does not rely
-    // on this, since a display may refuse the grab. What ends the show is fixed here, as
-    // its protection was when the window was made.
-    if (gSettings.isProtected) {
-        KeepStoredPassword();
-        SetSysModalWindow(window);
-    }
+    // on this, since a display may refuse the grab.
+    if (gSettings.isProtected) SetSysModalWindow(window);
     for (;;) {
         MSG message;
         if (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
