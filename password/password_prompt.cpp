@@ -44,7 +44,7 @@ BOOL PaintPrompt(HWND dialog) {
 BOOL CheckTypedPassword(HWND dialog) {
     char typed[kPasswordChars + 1];
     GetDlgItemText(dialog, kUnlockPasswordField, typed, sizeof typed);
-    int16_t right = MatchesStoredPassword(typed);
+    int16_t right = MatchesKeptPassword(typed);
     explicit_bzero(typed, sizeof typed);
     EndDialog(dialog, right ? kRight : kWrong);
     return TRUE;

@@ -52,26 +52,52 @@ int16_t SameInConstantTime(const char* a, const char* b) {
     return difference == 0;
 }
 
-int16_t MatchesScrambled(const char* typed, const char* value) {
-    char plain[kScrambledChars + 1];
-    std::strncpy(plain, value, kScrambledChars);
-    plain[kScrambledChars] = '\0';
-    ScramblePassword(plain);
-    int16_t same = SamePassword(typed, plain);
-    explicit_bzero(plain, sizeof plain);
-    return same;
+uint16_t ReadScrambleKey() {
+    return static_cast<uint16_t>(
+        GetPrivateProfileInt(kSettingsSection, kScrambleKeyKey, kDefaultScrambleKey, kSettingsFile));
 }
 
-}  // namespace
-
-void ScramblePassword(char* text) {
-    auto key = static_cast<uint16_t>(
-        GetPrivateProfileInt(kSettingsSection, kScrambleKeyKey, kDefaultScrambleKey, kSettingsFile));
+void ScrambleWithKey(char* text, uint16_t key) {
     for (int i = 0; text[i] != '\0' && i < kScrambledChars; ++i) {
         uint8_t b = static_cast<uint8_t>(text[i]);
         text[i] = static_cast<char>(static_cast<uint8_t>(key - b - i));
     }
 }
+
+int16_t MatchesScrambled(const char* typed, const char* value, uint16_t key) {
+    char plain[kScrambledChars + 1];
+    std::strncpy(plain, value, kScrambledChars);
+    plain[kScrambledChars] = '\0';
+    ScrambleWithKey(plain, key);
+    int16_t same = SamePassword(typed, plain);
+    explicit_bzero(plain, sizeof plain);
+    return same;
+}
+
+// `value` as "Pwrd" holds it, `key` that of the old scramble.
+int16_t MatchesValue(const char* typed, const char* value, uint16_t key) {
+    if (value[0] == '\0') return typed[0] == '\0';
+    if (value[0] == '$') {
+        auto work = std::make_unique<HashWork>();
+        if (const char* hash = HashPassword(work.get(), typed, value))
+            return SameInConstantTime(hash, value);
+    }
+    // Not a hash crypt knows: the old scramble, which may itself begin with "$" when the
+    // password begins with a character beyond ASCII.
+    return MatchesScrambled(typed, value, key);
+}
+
+// What the show found stored when it started; the scramble's key with it, since a new key
+// would turn an old scrambled value into another password.
+struct KeptPassword {
+    char value[kStoredSize] = "";
+    uint16_t scrambleKey = kDefaultScrambleKey;
+};
+KeptPassword gKept;
+
+}  // namespace
+
+void ScramblePassword(char* text) { ScrambleWithKey(text, ReadScrambleKey()); }
 
 int16_t ReadStoredPassword(char* value, int16_t size) {
     return static_cast<int16_t>(
@@ -85,15 +111,17 @@ int16_t PasswordIsStored() {
 
 int16_t MatchesStoredPassword(const char* typed) {
     char value[kStoredSize];
-    if (ReadStoredPassword(value, sizeof value) == 0) return typed[0] == '\0';
-    if (value[0] == '$') {
-        auto work = std::make_unique<HashWork>();
-        if (const char* hash = HashPassword(work.get(), typed, value))
-            return SameInConstantTime(hash, value);
-    }
-    // Not a hash crypt knows: the old scramble, which may itself begin with "$" when the
-    // password begins with a character beyond ASCII.
-    return MatchesScrambled(typed, value);
+    ReadStoredPassword(value, sizeof value);
+    return MatchesValue(typed, value, ReadScrambleKey());
+}
+
+void KeepStoredPassword() {
+    ReadStoredPassword(gKept.value, sizeof gKept.value);
+    gKept.scrambleKey = ReadScrambleKey();
+}
+
+int16_t MatchesKeptPassword(const char* typed) {
+    return MatchesValue(typed, gKept.value, gKept.scrambleKey);
 }
 
 int16_t WriteStoredPassword(const char* plain) {

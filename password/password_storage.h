@@ -20,6 +20,12 @@ int16_t PasswordIsStored();
 // 1 when `typed` is the stored password by the rule of SamePassword; with nothing stored
 // only the empty text is.
 int16_t MatchesStoredPassword(const char* typed);
+// Reads "Pwrd" (and the old scramble's key) once, when a protected show starts: its prompt
+// answers by that alone, so nothing done to CONTROL.INI while the show runs, not even taking
+// the file away or out of the show's reach, changes the password that ends it.
+void KeepStoredPassword();
+// 1 when `typed` is the kept password, by the same rule as MatchesStoredPassword.
+int16_t MatchesKeptPassword(const char* typed);
 // Stores the hash of `plain` as the whole value of "Pwrd"; 0, with the old value left in
 // place, when the hash cannot be made or the file not written.
 int16_t WriteStoredPassword(const char* plain);

@@ -4,6 +4,7 @@
 #include "engine/show_step.h"
 #include "messages/colour_check.h"
 #include "messages/error_state.h"
+#include "password/password_storage.h"
 #include "resources/resource_ids.h"
 #include "setup/setup_dialog.h"
 #include "shell/settings.h"
@@ -47,6 +48,9 @@ void DeleteBackgroundBrush() {
 }
 
 int RunShow(HWND window, int showCommand) {
+    // The password that ends the show is fixed now, as its protection was when the window
+    // was made: nothing done to CONTROL.INI while it runs changes either.
+    if (gSettings.isProtected) KeepStoredPassword();
     gShell.setupMode = 0;
     ErrorState = kErrorNone;
     gShell.timerFired = 0;

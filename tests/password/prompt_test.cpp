@@ -69,7 +69,7 @@ TEST(UnlockPrompt, StandsCentredAtSixTenthsWithTheExclamationIconAndTheFocusInTh
     }
 }
 
-TEST(UnlockPrompt, AnswersByTheStoredPassword) {
+TEST(UnlockPrompt, AnswersByThePasswordStoredAtTheStart) {
     const std::string twenty = "abcdefghijklmnopqrst";
     const struct {
         const char* stored;  // nullptr: no "Pwrd"
@@ -94,6 +94,7 @@ TEST(UnlockPrompt, AnswersByTheStoredPassword) {
         if (c.stored) {
             ASSERT_EQ(WriteStoredPassword(c.stored), 1);
         }
+        KeepStoredPassword();
         script.then([&](HWND) { platform.type(c.typed); });
         script.then([&](HWND) { platform.key(c.key); });
         EXPECT_EQ(ShowPasswordPrompt(script.owner()), c.answer);

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "password/password_storage.h"
+#include "platform/kernel/paths.h"
 #include "shell/settings.h"
 #include "tests/support/temp_prefix.h"
 
@@ -148,6 +151,41 @@ TEST_F(PasswordStorage, AScrambledValueThatBeginsWithADollarSignIsNotTakenForAHa
     ASSERT_EQ(scrambled[0], '$');
     WriteValue(scrambled);
     ExpectAttempts("dollar", {{password.c_str(), true}, {"\xC1rbo", false}});
+}
+
+// A running show answers by what was stored when it started, whatever is done to the file
+// meanwhile; the setup's Change Password still reads the file afresh.
+TEST_F(PasswordStorage, TheKeptPasswordOutlivesEveryChangeToTheFile) {
+    const char* password = "Kept 1";
+    const struct {
+        const char* what;
+        bool scrambled;  // stored in the old form, whose key is a setting too
+        std::function<void()> change;
+        const char* letsInFromTheFile;  // what the file itself accepts after the change
+    } cases[] = {
+        {"Pwrd removed", false,
+         [] { WritePrivateProfileString(kSettingsSection, "Pwrd", nullptr, kSettingsFile); }, ""},
+        {"another password", false, [] { ASSERT_EQ(WriteStoredPassword("other"), 1); }, "other"},
+        {"CONTROL.INI deleted", false,
+         [] { std::remove((glim::kernel::windows_directory_host() + "/CONTROL.INI").c_str()); }, ""},
+        {"a new scramble key", true,
+         [] { WritePrivateProfileString(kSettingsSection, "PwrdKey", "4096", kSettingsFile); },
+         "\x66\x80\x8B\x8F\x3B\x4C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WritePrivateProfileString(kSettingsSection, "PwrdKey", nullptr, kSettingsFile);
+        if (c.scrambled)
+            WriteValue(Scrambled(password));
+        else
+            ASSERT_EQ(WriteStoredPassword(password), 1);
+        KeepStoredPassword();
+        c.change();
+        EXPECT_EQ(MatchesStoredPassword(c.letsInFromTheFile), 1);
+        EXPECT_EQ(MatchesKeptPassword(c.letsInFromTheFile), 0);
+        EXPECT_EQ(MatchesKeptPassword("KEPT 1"), 1);
+        EXPECT_EQ(MatchesKeptPassword(""), 0);
+    }
 }
 
 }  // namespace

@@ -357,6 +357,7 @@ TEST(SaverWindow, AShowAskedToCloseOverItsMessageEndsOnlyWhenUnprotected) {
         std::filesystem::resize_file(pictures + "/B.BMP", 300);
         WritePrivateProfileString("Glimmerframes", "Bmp", "C:\\WINDOWS\\A.BMP", "CONTROL.INI");
         ASSERT_EQ(WriteStoredPassword(kPassword), 1);
+        KeepStoredPassword();
         ResetShowState();
         ErrorState = kErrorNone;
         ShowStep(run.window);  // A stands on the screen
