@@ -31,8 +31,11 @@ TEST_F(MemoryBudgetTest, BlocksAndBitmapsShareTheBudgetAndKeptPixelsGiveWay) {
     ASSERT_NE(bitmap, 0);
     EXPECT_EQ(GlobalCompact(0), left - 16 * kMiB);
     EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, left), 0);
-    // Deleted, its pixels are kept for the next bitmap of that size, yet give way to a block.
+    // Deleted, its pixels are kept for the next bitmap of that size: they stay counted while
+    // less is asked of GlobalCompact than is free, yet give way to a block.
     DeleteObject(bitmap);
+    EXPECT_EQ(GlobalCompact(0), left - 16 * kMiB);
+    EXPECT_EQ(GlobalCompact(left - 16 * kMiB), left - 16 * kMiB);
     block = GlobalAlloc(GMEM_MOVEABLE, left);
     EXPECT_NE(block, 0);
     EXPECT_EQ(GlobalFree(block), 0);
@@ -73,8 +76,14 @@ TEST_F(MemoryBudgetTest, TheBudgetBalancesAfterManyLoads) {
         EXPECT_EQ(GlobalFree(block), 0);
         EXPECT_EQ(GlobalCompact(0xFFFFFFFF), start);
     }
+    // A bitmap on kept pixels that goes with the table (as at exit), not through
+    // DeleteObject, gives back its share all the same.
+    DeleteObject(CreateDIBitmap(screen, header, CBM_INIT, rows.data(), info, DIB_RGB_COLORS));
+    ASSERT_NE(CreateDIBitmap(screen, header, CBM_INIT, rows.data(), info, DIB_RGB_COLORS), 0);
     ReleaseDC(0, screen);
     EXPECT_EQ(problems(), 0u);
+    glim::core::handles().reset_for_test();
+    EXPECT_EQ(GlobalCompact(0xFFFFFFFF), start);
 }
 
 TEST_F(MemoryBudgetTest, APictureBitmapTooBigForTheBudgetIsRefusedWithoutAReport) {
