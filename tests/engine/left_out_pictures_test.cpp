@@ -148,19 +148,31 @@ TEST_F(LeftOutPictures, AChangedDirectoryTriesEveryPictureAgain) {
     const struct {
         const char* what;
         const char* goodName;
+        bool sameSize;  // damaged in its header, rewritten at the same size with a later time
         size_t messages;
-    } cases[] = {{"the damaged picture rewritten", "B.BMP", 1}, {"a picture added", "D.BMP", 2}};
+    } cases[] = {{"the damaged picture rewritten", "B.BMP", false, 1},
+                 {"the damaged picture rewritten at its size", "B.BMP", true, 1},
+                 {"a picture added", "D.BMP", false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Stop();
         Start(640, 480, 24);
-        Failing("B.BMP", kDamaged);
+        const std::string path = OnC("PICS/B.BMP");
+        if (c.sameSize) {
+            Flat("B.BMP", 64, 48, kGreen);
+            std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(28).put(7);  // 7 bits a pixel
+        } else {
+            Failing("B.BMP", kDamaged);
+        }
+        const auto damagedAt = std::filesystem::last_write_time(path);
         Settings(6, 1, 1, "C:\\PICS\\B.BMP");
         StepUntil(3, [] { return false; });
         ASSERT_EQ(gLog.messageTexts.size(), 1u);
         ASSERT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
 
         Flat(c.goodName, 64, 48, kGreen);
+        // DOS times count in two seconds.
+        if (c.sameSize) std::filesystem::last_write_time(path, damagedAt + std::chrono::seconds(4));
         StepUntil(5, [this] { return Sampled(kGreen) > 0; });
         EXPECT_GT(Sampled(kGreen), 0);
         EXPECT_EQ(gLog.messageTexts.size(), c.messages);
