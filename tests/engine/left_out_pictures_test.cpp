@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/left_out_pictures.h"
 #include "tests/engine/show_fixture.h"
 
 namespace engine_test {
@@ -140,6 +141,35 @@ TEST_F(LeftOutPictures, WithNothingLeftToShowTheBackgroundStays) {
         EXPECT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
         ExpectTheShowGoesOn();
     }
+}
+
+// Mode 5 carries its right-hand picture over to the left at each new cycle; when that fails
+// for want of memory, no picture is at fault: none is left out, and once memory is back
+// both pictures show again.
+TEST_F(LeftOutPictures, AFailedCarryOverLeavesNoPictureOut) {
+    Start(640, 480, 24);
+    // The carried picture is larger than the one whose bitmap it replaces.
+    Flat("A.BMP", 64, 48, kRed);
+    Flat("C.BMP", 200, 150, kGreen);
+    Settings(5, 5, 1, "C:\\PICS\\A.BMP");
+    StepUntil(5, [] { return gShow.pending != 0; });
+    ASSERT_NE(gShow.pending, 0);
+    // What is left cannot hold the carried picture's bitmap.
+    HGLOBAL filler = GlobalAlloc(GMEM_MOVEABLE, GlobalCompact(0xFFFFFFFF) - 1000);
+    ASSERT_NE(filler, 0);
+    StepUntil(30, [] { return !gLog.messageTexts.empty(); });
+    GlobalFree(filler);
+    EXPECT_EQ(gLog.messageTexts, std::vector<std::string>{kCantCreate});
+    EXPECT_EQ(IsLeftOut("A.BMP"), 0);
+    EXPECT_EQ(IsLeftOut("C.BMP"), 0);
+    bool red = false, green = false;
+    StepUntil(30, [&] {
+        red = red || Sampled(kRed) > 0;
+        green = green || Sampled(kGreen) > 0;
+        return red && green;
+    });
+    EXPECT_TRUE(red && green);
+    ExpectTheShowGoesOn();
 }
 
 // Once the directory changes, every picture is tried again: one rewritten whole is shown,
