@@ -10,6 +10,7 @@
 #include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
+#include "password/password_prompt.h"
 #include "pictures/file_list.h"
 #include "pictures/names.h"
 #include "pictures/picture.h"
@@ -131,7 +132,12 @@ void ActOnError(HWND window) {
     }
     // The state waits for the window to be active again.
     if (GetActiveWindow() != window) return;
-    if (ErrorState != kErrorInputDuringLoad) ShowMessage(window);
+    // Unattended, a protected show must not keep a picture's name on screen: its message goes
+    // by itself after the prompt's own wait, as if it had been read.
+    if (ErrorState != kErrorInputDuringLoad) {
+        if (gSettings.isProtected) ShowPassingMessage(window, kPromptWaitMs);
+        else ShowMessage(window);
+    }
     // The show may have ended while the message was up.
     if (!IsWindow(window)) return;
     if (gSettings.isProtected) {

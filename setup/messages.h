@@ -20,6 +20,8 @@ void SetFileError(const char* name);
 // DialogBox of one of the program's templates, through a procedure instance.
 int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure);
 void ShowMessage(HWND owner);
+// The same message, closing by itself after `waitMs` as if OK had been pressed.
+void ShowPassingMessage(HWND owner, UINT waitMs);
 // What the message dialog and the wrong-password notice share: the place at 0.4 of the
 // room the screen leaves around the dialog, icon 142 painted at 8,8, and OK or Cancel
 // (Escape) ending the dialog with 0.
