@@ -20,7 +20,7 @@
 #include "samples/gif_writer.h"
 #include "samples/jpeg_writer.h"
 #include "samples/quantize.h"
-#include "setup/messages.h"
+#include "messages/error_state.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -10,11 +10,11 @@
 #include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
-#include "password/password_prompt.h"
+#include "messages/error_state.h"
+#include "messages/message_dialog.h"
 #include "pictures/file_list.h"
 #include "pictures/names.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 
@@ -135,7 +135,7 @@ void ActOnError(HWND window) {
     // Unattended, a protected show must not keep a picture's name on screen: its message goes
     // by itself after the prompt's own wait, as if it had been read.
     if (ErrorState != kErrorInputDuringLoad) {
-        if (gSettings.isProtected) ShowPassingMessage(window, kPromptWaitMs);
+        if (gSettings.isProtected) ShowPassingMessage(window, kDialogWaitMs);
         else ShowMessage(window);
     }
     // The show may have ended while the message was up.

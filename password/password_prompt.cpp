@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "messages/message_dialog.h"
 #include "password/password_storage.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -28,7 +28,7 @@ void PlacePrompt(HWND dialog) {
 BOOL InitPrompt(HWND dialog) {
     SendDlgItemMessage(dialog, kUnlockPasswordField, EM_LIMITTEXT, kFieldLimit, 0);
     PlacePrompt(dialog);
-    SetTimer(dialog, kWaitTimer, kPromptWaitMs, nullptr);
+    SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
     return TRUE;  // the focus goes to the password field
 }
 
@@ -53,7 +53,7 @@ BOOL OnPromptCommand(HWND dialog, WPARAM id, LPARAM lParam) {
     switch (id) {
     case kUnlockPasswordField:
         // Every change of the field, deleting included, starts the wait over.
-        if (HIWORD(lParam) == EN_CHANGE) SetTimer(dialog, kWaitTimer, kPromptWaitMs, nullptr);
+        if (HIWORD(lParam) == EN_CHANGE) SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
         return TRUE;
     case IDOK: return CheckTypedPassword(dialog);
     case IDCANCEL: EndDialog(dialog, kDismissed); return TRUE;
@@ -79,7 +79,7 @@ BOOL PASSWORDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL InitNotice(HWND dialog) {
     PlaceAtTwoFifths(dialog);
-    SetTimer(dialog, kWaitTimer, kPromptWaitMs, nullptr);
+    SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
     return TRUE;
 }
 

@@ -5,9 +5,6 @@
 
 #include "platform/api.h"
 
-// How long the prompt and the notice wait for input before they close.
-constexpr UINT kPromptWaitMs = 6000;
-
 // 1 right password, 2 wrong, 0 cancelled or timed out.
 int16_t ShowPasswordPrompt(HWND owner);
 void ShowWrongPasswordNotice(HWND owner);
