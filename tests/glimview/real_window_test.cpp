@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "samples/hollow_files.h"
 #include "samples/jpeg_markers.h"
 #include "tests/support/headless.h"
 #include "tests/support/x_server.h"
@@ -152,10 +153,8 @@ TEST_F(GlimviewRealWindow, AKeyWhileA20GbJpegIsReadEndsTheShowWithinATenthOfASec
         samples::make_empty_scans_jpeg({.width = 60000, .height = 60000, .components = 3, .progressive = false});
     start.resize(start.size() - 2);  // no end marker: the scan's data follows
     const std::string path = ShowInModeThree("HUGE.JPG");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(start.data()), long(start.size()));
-    std::error_code error;
-    std::filesystem::resize_file(path, uint64_t{20} << 30, error);
-    if (error) GTEST_SKIP() << "the file system holds no sparse file of 20 GB: " << error.message();
+    if (!samples::write_with_hole(path, start, uint64_t{20} << 30))
+        GTEST_SKIP() << "the file system holds no sparse file of 20 GB";
     ExpectAKey200MsInEndsTheShowWithin(*server_, prefix_, "sdl", 100);
 }
 

@@ -3,6 +3,7 @@
 #include "jpeg_fixture.h"
 #include "pictures/exif.h"
 #include "pictures/jpeg.h"
+#include "samples/hollow_files.h"
 #include "samples/jpeg_markers.h"
 
 namespace {
@@ -234,26 +235,6 @@ TEST_F(JpegTest, ProgressiveFilesOfUpToSixtyFourScansShowAndMoreAreRefused) {
     }
 }
 
-// `picture` behind `count` APP1 markers of `length` bytes each (marker and length field
-// included), their data zeros; the file is written with holes where whole blocks are zeros.
-void WriteBehindMarkers(const std::string& path, const Bytes& picture, uint32_t count, uint32_t length) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(picture.data()), 2);
-    const uint8_t marker[4] = {0xFF, 0xE1, uint8_t((length - 2) >> 8), uint8_t(length - 2)};
-    Bytes small;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (length < 4096) {
-            small.insert(small.end(), marker, marker + 4);
-            small.resize(small.size() + length - 4);
-            continue;
-        }
-        out.write(reinterpret_cast<const char*>(marker), 4);
-        out.seekp(length - 4, std::ios::cur);
-    }
-    out.write(reinterpret_cast<const char*>(small.data()), long(small.size()));
-    out.write(reinterpret_cast<const char*>(picture.data()) + 2, long(picture.size() - 2));
-}
-
 // Markers cost neither time nor memory: only the first EXIF block is read, the rest are
 // skipped, and what comes before the picture is bounded, so a flood of them shows or is
 // refused at once.
@@ -274,7 +255,7 @@ TEST_F(JpegTest, MarkersBeforeThePictureAreSkippedUpToABound) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteBehindMarkers(prefix_ + "/drive_c/pics/T.JPG", picture, c.count, c.length);
+        ASSERT_TRUE(samples::write_behind_markers(prefix_ + "/drive_c/pics/T.JPG", picture, c.count, c.length));
         ErrorState = kErrorNone;
         EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", 0), c.shows);
         if (c.shows) {
@@ -329,19 +310,13 @@ TEST_F(JpegTest, HugeFilesThatStartLikeAJpegAreRefusedEarly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.start.data()), long(c.start.size()));
-        std::error_code error;
-        std::filesystem::resize_file(path, size - c.end.size(), error);
-        if (error) GTEST_SKIP() << "the file system holds no sparse file of 20 GB: " << error.message();
-        std::ofstream(path, std::ios::binary | std::ios::app)
-            .write(reinterpret_cast<const char*>(c.end.data()), long(c.end.size()));
-        ASSERT_EQ(std::filesystem::file_size(path), size);
+        if (!samples::write_with_hole(path, c.start, size, c.end))
+            GTEST_SKIP() << "the file system holds no sparse file of 20 GB";
         ErrorState = kErrorNone;
         EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", 0), 0);
         EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
         EXPECT_EQ(ErrorState, kErrorPictureUnreadable);
         EXPECT_TRUE(live().empty()) << LiveList();
-        ReleasePicture(&gPicture);
         std::filesystem::remove(path);
     }
 }
