@@ -1,8 +1,9 @@
 // Hostile and very large pictures in the whole show: the peak resident memory of glimview on
 // 24 and on 8 bits, for files that declare huge pictures in a few bytes, JPEGs of thousands
-// of empty scans, and an 8000 x 6000 picture of each kind, which must still show; and how
-// long glimdump takes to refuse the many-scan files. Goals: below
-// 400 MB for every file, and within a second for the many-scan files.
+// of empty scans, JPEGs behind floods of markers, 20 GB files (holes) that start like a JPEG,
+// and an 8000 x 6000 picture of each kind, which must still show; and how long glimdump
+// takes to show or refuse the many-scan, marker and 20 GB files. Goals: below 400 MB for
+// every file, and within a second for the timed ones.
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "registry.h"
 #include "samples/bmp_writer.h"
 #include "samples/gif_writer.h"
+#include "samples/hollow_files.h"
 #include "samples/jpeg_markers.h"
 #include "samples/jpeg_writer.h"
 #include "samples/quantize.h"
@@ -27,8 +29,8 @@ using samples::EmptyScansJpeg;
 
 struct Picture {
     std::string name;
-    std::vector<uint8_t> bytes;  // empty: written by the painter below
-    bool manyScans = false;
+    std::vector<uint8_t> bytes;  // empty: written below
+    bool timed = false;          // glimdump's time to show or refuse it is a figure too
 };
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -43,6 +45,18 @@ void WritePhotos(const std::string& driveC) {
     samples::write_jpeg(driveC + "PHOTO.JPG", photo, {.quality = 85, .progressive = true});
     samples::Indexed indexed = samples::dither(photo, samples::median_cut(samples::paint_hills(800, 600), 256).palette);
     samples::write_gif(driveC + "PHOTO.GIF", 8000, 6000, indexed.palette, indexed.indices, false);
+}
+
+// A 160 x 120 picture behind 300,000 markers of 10 bytes (3 MB) and behind 10,000 of 64 KiB
+// (655 MB); and 20 GB files that start like it, the rest of it after the hole or before it.
+void WriteMarkersAndHoles(const std::string& driveC) {
+    std::vector<uint8_t> small = samples::encode_jpeg(samples::paint_sunset(160, 120), {});
+    samples::write_behind_markers(driveC + "FLOOD.JPG", small, 300000, 10);
+    samples::write_behind_markers(driveC + "MARK64K.JPG", small, 10000, 0x10001);
+    const uint64_t size = uint64_t{20} << 30;
+    samples::write_with_hole(driveC + "HOLE20G.JPG", {small.begin(), small.begin() + 2}, size,
+                             {small.begin() + 2, small.end()});
+    samples::write_with_hole(driveC + "TAIL20G.JPG", {small.begin(), small.end() - 2}, size);
 }
 
 double GlimdumpMs(const std::string& input, int depth) {
@@ -65,11 +79,13 @@ void BenchHostilePictures() {
         {"SCANS2K.JPG", make_empty_scans_jpeg({.width = 12000, .height = 12000, .scans = 2000}), true},
         {"SCANS20K.JPG", make_empty_scans_jpeg({.width = 12000, .height = 12000, .scans = 20000}), true},
         {"SCANS10K.JPG", make_empty_scans_jpeg({.width = 4096, .height = 4096, .scans = 10000}), true},
+        {"FLOOD.JPG", {}, true}, {"MARK64K.JPG", {}, true}, {"HOLE20G.JPG", {}, true}, {"TAIL20G.JPG", {}, true},
         {"PHOTO.BMP", {}}, {"PHOTO.GIF", {}}, {"PHOTO.JPG", {}},
     };
     for (const Picture& picture : pictures)
         if (!picture.bytes.empty()) Write(driveC + picture.name, picture.bytes);
     WritePhotos(driveC);
+    WriteMarkersAndHoles(driveC);
 
     std::vector<std::string> displays = {"headless:1920x1080x24", "headless:1920x1080x8"};
     if (std::getenv("DISPLAY")) displays.insert(displays.end(), {"sdl:1920x1080x24", "sdl:1920x1080x8"});
@@ -89,7 +105,7 @@ void BenchHostilePictures() {
     }
     for (int depth : {24, 8})
         for (const Picture& picture : pictures)
-            if (picture.manyScans)
+            if (picture.timed)
                 std::printf("%-46s %8.0f ms   goal < 1000 ms\n",
                             ("glimdump --depth " + std::to_string(depth) + " " + picture.name).c_str(),
                             GlimdumpMs(driveC + picture.name, depth));

@@ -71,6 +71,7 @@ int16_t CarryPictureOver(StepContext* step) {
     HDC work = CreateCompatibleDC(step->memoryDC);
     if (!work) {
         ErrorState = kErrorCreateFailed;
+        s.carryOverFailed = 1;
         return 0;
     }
     HBITMAP* slots = gPresentation.screenBitmaps;
@@ -84,6 +85,7 @@ int16_t CarryPictureOver(StepContext* step) {
     DeleteDC(work);
     if (!slots[0]) {
         ErrorState = kErrorCreateFailed;
+        s.carryOverFailed = 1;
         return 0;
     }
     return 1;

@@ -24,6 +24,9 @@ struct ShowState {
     // The second picture of the two-picture mode; its first picture is at x, y.
     int16_t x1 = 0, y1 = 0;
     int16_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    // The latest error came while mode 5 carried its picture over, not from the picture
+    // named in gNameBuffer, which is still to be loaded.
+    int16_t carryOverFailed = 0;
 };
 
 extern ShowState gShow;

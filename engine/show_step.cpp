@@ -103,17 +103,19 @@ void PrepareShow(HWND window, HDC windowDC) {
 }
 
 // A protected show outlives its errors: the picture that failed is left out and the show
-// goes on with the next one. A single-picture mode, or a show that is not configured, has
+// goes on with the next one; a failure that was no picture's leaves nothing out. A single-picture mode, or a show that is not configured, has
 // no next one and keeps the background colour, as does a show whose pictures all failed.
 void GoOnWithoutThePicture(HWND window) {
     uint16_t error = ErrorState;
+    const bool pictureFailed = !gShow.carryOverFailed;
     ErrorState = kErrorNone;
     ReleasePicture(&gPicture);
     gShow.pending = 0;
     gShow.needPicture = 1;
+    gShow.carryOverFailed = 0;
     if (error == kErrorNotConfigured || gSettings.mode < 4 || gSettings.mode > 9)
         ShowNothingMore();
-    else
+    else if (pictureFailed)
         LeaveOutPicture(gNameBuffer);
     if (NothingLeftToShow()) ClearScreenNow(window);
 }
@@ -130,7 +132,12 @@ void ActOnError(HWND window) {
     }
     // The state waits for the window to be active again.
     if (GetActiveWindow() != window) return;
-    if (ErrorState != kErrorInputDuringLoad) ShowMessage(window);
+    // Unattended, a protected show must not keep a picture's name on screen: its message goes
+    // by itself after the prompt's own wait, as if it had been read.
+    if (ErrorState != kErrorInputDuringLoad) {
+        if (gSettings.isProtected) ShowPassingMessage(window, kDialogWaitMs);
+        else ShowMessage(window);
+    }
     // The show may have ended while the message was up.
     if (!IsWindow(window)) return;
     if (gSettings.isProtected) {

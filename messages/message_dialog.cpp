@@ -10,6 +10,8 @@ namespace {
 
 const int kFormatSize = 75;    // string 1601 is read as at most 74 characters
 const int kMessageSize = 256;  // the formatted message, at most 255 characters
+const UINT kPassingTimer = 100;
+UINT passingAfterMs = 0;  // for the message being shown; 0 waits for OK
 
 // The message for the current error state; no text for states that are never shown.
 void MessageText(char* text) {
@@ -28,6 +30,7 @@ BOOL InitMessage(HWND dialog) {
     MessageText(text);
     SendDlgItemMessage(dialog, kMessageTextControl, WM_SETTEXT, 0, PointerParam(text));
     PlaceAtTwoFifths(dialog);
+    if (passingAfterMs) SetTimer(dialog, kPassingTimer, passingAfterMs, nullptr);
     return TRUE;
 }
 
@@ -36,6 +39,7 @@ BOOL MESSAGEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG: return InitMessage(dialog);
     case WM_PAINT: return PaintMessageIcon(dialog);
     case WM_COMMAND: return CloseMessageDialog(dialog, wParam);
+    case WM_TIMER: return wParam == kPassingTimer && CloseMessageDialog(dialog, IDOK);
     default: return FALSE;
     }
 }
@@ -80,3 +84,9 @@ int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure) {
 }
 
 void ShowMessage(HWND owner) { RunDialog(kDialogMessage, owner, MESSAGEDLGPROC); }
+
+void ShowPassingMessage(HWND owner, UINT waitMs) {
+    passingAfterMs = waitMs;
+    ShowMessage(owner);
+    passingAfterMs = 0;
+}

@@ -7,6 +7,11 @@
 // DialogBox of one of the program's templates, through a procedure instance.
 int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure);
 void ShowMessage(HWND owner);
+// How long the dialogs that close by themselves wait for input: the password prompt, the
+// wrong-password notice, and a protected show's message.
+constexpr UINT kDialogWaitMs = 6000;
+// The message, closing by itself after `waitMs` as if OK had been pressed.
+void ShowPassingMessage(HWND owner, UINT waitMs);
 // What the message dialog and the wrong-password notice share: the place at 0.4 of the
 // room the screen leaves around the dialog, icon 142 painted at 8,8, and OK or Cancel
 // (Escape) ending the dialog with 0.

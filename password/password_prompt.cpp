@@ -10,7 +10,6 @@
 namespace {
 
 const UINT kWaitTimer = 100;
-const UINT kWaitMs = 6000;
 const int kFieldLimit = 20;  // typed characters; only 19 are read
 
 enum : int16_t { kDismissed = 0, kRight = 1, kWrong = 2 };
@@ -29,7 +28,7 @@ void PlacePrompt(HWND dialog) {
 BOOL InitPrompt(HWND dialog) {
     SendDlgItemMessage(dialog, kUnlockPasswordField, EM_LIMITTEXT, kFieldLimit, 0);
     PlacePrompt(dialog);
-    SetTimer(dialog, kWaitTimer, kWaitMs, nullptr);
+    SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
     return TRUE;  // the focus goes to the password field
 }
 
@@ -54,7 +53,7 @@ BOOL OnPromptCommand(HWND dialog, WPARAM id, LPARAM lParam) {
     switch (id) {
     case kUnlockPasswordField:
         // Every change of the field, deleting included, starts the wait over.
-        if (HIWORD(lParam) == EN_CHANGE) SetTimer(dialog, kWaitTimer, kWaitMs, nullptr);
+        if (HIWORD(lParam) == EN_CHANGE) SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
         return TRUE;
     case IDOK: return CheckTypedPassword(dialog);
     case IDCANCEL: EndDialog(dialog, kDismissed); return TRUE;
@@ -80,7 +79,7 @@ BOOL PASSWORDDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL InitNotice(HWND dialog) {
     PlaceAtTwoFifths(dialog);
-    SetTimer(dialog, kWaitTimer, kWaitMs, nullptr);
+    SetTimer(dialog, kWaitTimer, kDialogWaitMs, nullptr);
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 // JPEG loading: the Independent JPEG Group's library (libjpeg's API, as libjpeg-turbo
 // provides it) does all of the decoding; see its libjpeg.txt for the calls used here.
-// The library leaves through a non-local jump on a fatal error, and the progress hook
-// leaves the same way on user input or on a file with more scans than any encoder writes.
+// The library leaves through a non-local jump on a fatal error, and the progress hook and the
+// file source leave the same way on user input or on a file that holds far more than any
+// encoder writes (scans, header bytes, data for the frame's size).
 // All of them land in RunGuarded, the one function that sets the escape point; the code the
 // jump crosses is plain C without destructors.
 #include "pictures/jpeg.h"
@@ -24,6 +25,15 @@ constexpr uint32_t kTableBytes = 1024;
 // at most for many components. Every scan of a progressive file is a pass over all of its
 // blocks, so a file of thousands of empty scans would keep the decoder busy for minutes.
 constexpr int kMostScans = 64;
+// What may come before the first scan: an EXIF block with its thumbnail takes 64 KiB and an
+// ICC profile a few MiB; a flood of markers or a file of zeros past its start ends here.
+constexpr uint64_t kMostHeaderBytes = uint64_t{16} << 20;
+// Entropy-coded data beyond eight bytes a sample is more than any encoder writes (noise at
+// the highest quality takes under two).
+constexpr uint64_t kMostBytesPerSample = 8;
+// The source reads 4 KiB at a time; a look at the queue every 64 KiB keeps a key heard at
+// once whatever the file holds.
+constexpr uint64_t kPollEveryBytes = uint64_t{64} << 10;
 
 struct JpegLoad {
     jpeg_decompress_struct record;
@@ -32,6 +42,12 @@ struct JpegLoad {
     jmp_buf escape;
     FILE* file;
     HWND window;
+    boolean (*fillSource)(j_decompress_ptr);  // the stdio source's own
+    uint64_t bytesRead;
+    uint64_t mostBytes;  // the file is damaged past this many
+    uint64_t sincePoll;
+    bool sawExif;        // only the first EXIF block counts
+    int16_t orientation;
     bool starting;  // inside jpeg_start_decompress: the progress hook looks for input
     bool decoded;   // every row is in the block; any other way out releases it
     uint8_t* block;
@@ -54,6 +70,58 @@ void WatchProgress(j_common_ptr common) {
     if (load->starting && PollUserInput(load->window)) Escape(load);
 }
 
+// The stdio source's refill, counted and watched: input ends the load, and so does a file
+// that goes on past what its picture can hold.
+boolean FillWatched(j_decompress_ptr record) {
+    auto* load = static_cast<JpegLoad*>(record->client_data);
+    boolean filled = load->fillSource(record);
+    load->bytesRead += record->src->bytes_in_buffer;
+    load->sincePoll += record->src->bytes_in_buffer;
+    if (load->bytesRead > load->mostBytes) {
+        NoteLoadFailure(LoadFailure::kDamaged);
+        Escape(load);
+    }
+    if (load->sincePoll >= kPollEveryBytes) {
+        load->sincePoll = 0;
+        if (PollUserInput(load->window)) Escape(load);
+    }
+    return filled;
+}
+
+// The next byte of the file; the stdio source never suspends (at the end it gives an EOI).
+uint8_t NextByte(j_decompress_ptr record) {
+    jpeg_source_mgr* source = record->src;
+    if (source->bytes_in_buffer == 0) source->fill_input_buffer(record);
+    --source->bytes_in_buffer;
+    return *source->next_input_byte++;
+}
+
+// APP1 markers: the first EXIF block is read for its orientation, every other one skipped
+// unread, so a file of thousands of them costs neither time nor memory.
+boolean ReadApp1(j_decompress_ptr record) {
+    auto* load = static_cast<JpegLoad*>(record->client_data);
+    uint32_t length = uint32_t(NextByte(record)) << 8;
+    length |= NextByte(record);
+    if (length < 2) ERREXIT(record, JERR_BAD_LENGTH);
+    length -= 2;
+    if (load->sawExif || length < 6) {
+        if (length) record->src->skip_input_data(record, long(length));
+        return TRUE;
+    }
+    static const uint8_t kSignature[6] = {'E', 'x', 'i', 'f', 0, 0};
+    uint8_t data[0xFFFF];
+    uint32_t kept = 0;
+    for (; kept < 6; ++kept) data[kept] = NextByte(record);
+    if (std::memcmp(data, kSignature, 6) != 0) {
+        record->src->skip_input_data(record, long(length - 6));
+        return TRUE;
+    }
+    for (; kept < length; ++kept) data[kept] = NextByte(record);
+    load->sawExif = true;
+    load->orientation = ExifOrientation(data, length);
+    return TRUE;
+}
+
 LoadFailure FailureOf(int libraryMessage) {
     switch (libraryMessage) {
     case JERR_NO_SOI:
@@ -70,15 +138,6 @@ JpegSamples SamplesOf(const jpeg_decompress_struct& record, bool indexed) {
     if (record.out_color_space == JCS_CMYK)
         return record.saw_Adobe_marker ? JpegSamples::kInvertedCmyk : JpegSamples::kCmyk;
     return JpegSamples::kRgb;
-}
-
-int16_t OrientationOf(const jpeg_decompress_struct& record) {
-    for (jpeg_saved_marker_ptr marker = record.marker_list; marker; marker = marker->next)
-        if (marker->marker == JPEG_APP0 + 1) {
-            int16_t orientation = ExifOrientation(marker->data, marker->data_length);
-            if (orientation != 1) return orientation;
-        }
-    return 1;
 }
 
 void FillColourTable(const jpeg_decompress_struct& record, uint8_t* table) {
@@ -99,9 +158,18 @@ void Decode(JpegLoad* load) {
     jpeg_decompress_struct& record = load->record;
     jpeg_create_decompress(&record);
     record.progress = &load->progress;
+    // Whatever the library allocates counts against what the budget has left, the header's
+    // tables as much as the whole-image buffers.
+    record.mem->max_memory_to_use = long(GlobalCompact(0));
     jpeg_stdio_src(&record, load->file);
-    jpeg_save_markers(&record, JPEG_APP0 + 1, 0xFFFF);
+    load->fillSource = record.src->fill_input_buffer;
+    record.src->fill_input_buffer = FillWatched;
+    jpeg_set_marker_processor(&record, JPEG_APP0 + 1, ReadApp1);
+    load->orientation = 1;
+    load->mostBytes = kMostHeaderBytes;
     jpeg_read_header(&record, TRUE);
+    load->mostBytes = load->bytesRead + kMostHeaderBytes +
+                      kMostBytesPerSample * uint64_t(record.image_width) * record.image_height * uint64_t(record.num_components);
 
     // Only the colour spaces whose samples have a meaning here.
     J_COLOR_SPACE space = record.out_color_space;
@@ -110,7 +178,7 @@ void Decode(JpegLoad* load) {
         return;
     }
     JpegRowLayout layout;
-    layout.orientation = OrientationOf(record);
+    layout.orientation = load->orientation;
     bool sideways = SwapsSides(layout.orientation);
     record.scale_denom = unsigned(ChooseJpegScale(sideways ? record.image_height : record.image_width,
                                                   sideways ? record.image_width : record.image_height));
@@ -199,7 +267,9 @@ int16_t ChooseJpegScale(int32_t width, int32_t height) {
     return 1;
 }
 
-uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND window) {
+namespace {
+
+uint8_t* ReadJpegOnce(const char* name, int16_t* width, int16_t* height, HWND window) {
     JpegLoad load;
     std::memset(&load, 0, sizeof load);
     load.window = window;
@@ -224,4 +294,16 @@ uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND wi
     *width = load.width;
     *height = load.height;
     return load.block;
+}
+
+}  // namespace
+
+uint8_t* ReadJpegFile(const char* name, int16_t* width, int16_t* height, HWND window) {
+    uint8_t* block = ReadJpegOnce(name, width, height, window);
+    if (block || gLoadFailure != LoadFailure::kTooBig) return block;
+    // The library was lent only what was free; the device bitmaps' pixels kept for reuse
+    // give way when that was not enough, and the picture is read again.
+    const DWORD free = GlobalCompact(0);
+    if (GlobalCompact(0xFFFFFFFF) <= free) return nullptr;
+    return ReadJpegOnce(name, width, height, window);
 }

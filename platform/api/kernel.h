@@ -17,8 +17,8 @@ HGLOBAL GlobalFree(HGLOBAL block);  // 0 on success, the handle on failure
 HGLOBAL GlobalHandle(const void* address);
 DWORD GlobalSize(HGLOBAL block);
 HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
-// The size of the largest block GlobalAlloc could give now, discardable memory let go first;
-// a library that allocates on its own is lent at most this much.
+// The bytes free for global blocks, after discardable memory has been let go if fewer than
+// `minimum_free` were free; a library that allocates on its own is lent at most this much.
 DWORD GlobalCompact(DWORD minimum_free);
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 void* LocalLock(HLOCAL block);

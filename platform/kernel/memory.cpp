@@ -180,7 +180,9 @@ HGLOBAL GlobalReAlloc(HGLOBAL handle, DWORD bytes, UINT flags) {
     });
 }
 
-DWORD GlobalCompact(DWORD) {
+// As on Windows, what is discardable goes only when less than `minimum_free` is free.
+DWORD GlobalCompact(DWORD minimum_free) {
+    make_room(minimum_free);
     uint64_t left = memory_left();
     return left > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(left);
 }

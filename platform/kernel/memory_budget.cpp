@@ -9,8 +9,12 @@ void (*discarder)() = nullptr;
 
 }  // namespace
 
+void make_room(uint64_t wanted) {
+    if (wanted > kMemoryBudget - taken && discarder) discarder();
+}
+
 bool take_memory(uint64_t bytes) {
-    if (bytes > kMemoryBudget - taken && discarder) discarder();
+    make_room(bytes);
     if (bytes > kMemoryBudget - taken) return false;
     taken += bytes;
     return true;
@@ -18,10 +22,7 @@ bool take_memory(uint64_t bytes) {
 
 void give_back_memory(uint64_t bytes) { taken -= bytes; }
 
-uint64_t memory_left() {
-    if (discarder) discarder();
-    return kMemoryBudget - taken;
-}
+uint64_t memory_left() { return kMemoryBudget - taken; }
 
 uint64_t memory_taken() { return taken; }
 

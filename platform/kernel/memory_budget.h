@@ -19,8 +19,10 @@ constexpr uint64_t kMemoryBudget = uint64_t{344} << 20;
 // every discardable buffer has been let go.
 bool take_memory(uint64_t bytes);
 void give_back_memory(uint64_t bytes);
-// What a request may still take, once every discardable buffer has been let go.
+// What is free now; memory held for reuse stays counted as taken.
 uint64_t memory_left();
+// Lets go of the memory held for reuse when fewer than `wanted` bytes are free.
+void make_room(uint64_t wanted);
 uint64_t memory_taken();
 
 // Memory held only for reuse (the device bitmaps' spare pixel buffers) stays counted; before

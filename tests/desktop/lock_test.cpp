@@ -213,7 +213,7 @@ TEST(Lock, AnUnprotectedShowCoversMonitorsAsTheyComeAndGoAndEndsOnAMoveOnAnother
         "within 10 shows 800 115 " + background + "\n"
         "running $saver && echo 'still running'\n"
         "xdotool mousemove 900 300\n"
-        "within 15 ended; wait $saver; echo \"saver exit $?\"\n"
+        "within 15 ended || { echo 'the move on the other monitor did not end it'; kill $saver; }; wait $saver; echo \"saver exit $?\"\n"
         "kill $desktop; cat saver.err\n";
     glim::testing::RunResult result = RunOnDesktop(server, prefix, desktop, steps);
     const std::string& out = result.out;
@@ -225,6 +225,7 @@ TEST(Lock, AnUnprotectedShowCoversMonitorsAsTheyComeAndGoAndEndsOnAMoveOnAnother
     EXPECT_TRUE(Has(out, "no pointer over the cover")) << out;
     EXPECT_TRUE(Has(out, "a removed one is left")) << out;
     EXPECT_TRUE(Has(out, "still running")) << out;
+    EXPECT_FALSE(Has(out, "the move on the other monitor did not end it")) << out;
     EXPECT_TRUE(Has(out, "saver exit 0")) << out;
     glim::testing::remove_prefix(prefix);
 }

@@ -21,6 +21,10 @@ TEST(ScaledView, TheScaleComesFromTheSettingOrAWideDisplayAndAlwaysFits) {
         {"2", dialog, 1920, 1080, 2},
         {"3", dialog, 1920, 1080, 3},
         {"4", dialog, 1920, 1080, 3},  // four times would not fit on the display
+        // 480 tall: three times fits across (1650) but not down (1440), so twice.
+        {"3", Area{685, 300, 1235, 780}, 1920, 1080, 2},
+        {"3", Area{685, 300, 1235, 780}, 1920, 1440, 3},
+        {nullptr, Area{0, 0, 1200, 1500}, 2560, 1440, 1},  // a wide display, yet twice is too tall
         {nullptr, dialog, 2559, 1440, 1},
         {nullptr, dialog, 2560, 1440, 2},
         {nullptr, dialog, 3840, 2160, 2},

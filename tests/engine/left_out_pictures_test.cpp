@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/left_out_pictures.h"
 #include "tests/engine/show_fixture.h"
 
 namespace engine_test {
@@ -142,25 +143,66 @@ TEST_F(LeftOutPictures, WithNothingLeftToShowTheBackgroundStays) {
     }
 }
 
+// Mode 5 carries its right-hand picture over to the left at each new cycle; when that fails
+// for want of memory, no picture is at fault: none is left out, and once memory is back
+// both pictures show again.
+TEST_F(LeftOutPictures, AFailedCarryOverLeavesNoPictureOut) {
+    Start(640, 480, 24);
+    // The carried picture is larger than the one whose bitmap it replaces.
+    Flat("A.BMP", 64, 48, kRed);
+    Flat("C.BMP", 200, 150, kGreen);
+    Settings(5, 5, 1, "C:\\PICS\\A.BMP");
+    StepUntil(5, [] { return gShow.pending != 0; });
+    ASSERT_NE(gShow.pending, 0);
+    // What is left cannot hold the carried picture's bitmap.
+    HGLOBAL filler = GlobalAlloc(GMEM_MOVEABLE, GlobalCompact(0xFFFFFFFF) - 1000);
+    ASSERT_NE(filler, 0);
+    StepUntil(30, [] { return !gLog.messageTexts.empty(); });
+    GlobalFree(filler);
+    EXPECT_EQ(gLog.messageTexts, std::vector<std::string>{kCantCreate});
+    EXPECT_EQ(IsLeftOut("A.BMP"), 0);
+    EXPECT_EQ(IsLeftOut("C.BMP"), 0);
+    bool red = false, green = false;
+    StepUntil(30, [&] {
+        red = red || Sampled(kRed) > 0;
+        green = green || Sampled(kGreen) > 0;
+        return red && green;
+    });
+    EXPECT_TRUE(red && green);
+    ExpectTheShowGoesOn();
+}
+
 // Once the directory changes, every picture is tried again: one rewritten whole is shown,
 // and beside a new one the damaged picture is named once more before the new one shows.
 TEST_F(LeftOutPictures, AChangedDirectoryTriesEveryPictureAgain) {
     const struct {
         const char* what;
         const char* goodName;
+        bool sameSize;  // damaged in its header, rewritten at the same size with a later time
         size_t messages;
-    } cases[] = {{"the damaged picture rewritten", "B.BMP", 1}, {"a picture added", "D.BMP", 2}};
+    } cases[] = {{"the damaged picture rewritten", "B.BMP", false, 1},
+                 {"the damaged picture rewritten at its size", "B.BMP", true, 1},
+                 {"a picture added", "D.BMP", false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Stop();
         Start(640, 480, 24);
-        Failing("B.BMP", kDamaged);
+        const std::string path = OnC("PICS/B.BMP");
+        if (c.sameSize) {
+            Flat("B.BMP", 64, 48, kGreen);
+            std::fstream(path, std::ios::binary | std::ios::in | std::ios::out).seekp(28).put(7);  // 7 bits a pixel
+        } else {
+            Failing("B.BMP", kDamaged);
+        }
+        const auto damagedAt = std::filesystem::last_write_time(path);
         Settings(6, 1, 1, "C:\\PICS\\B.BMP");
         StepUntil(3, [] { return false; });
         ASSERT_EQ(gLog.messageTexts.size(), 1u);
         ASSERT_TRUE(AreaIs(0, 0, 640, 480, kBackgroundRgb));
 
         Flat(c.goodName, 64, 48, kGreen);
+        // DOS times count in two seconds.
+        if (c.sameSize) std::filesystem::last_write_time(path, damagedAt + std::chrono::seconds(4));
         StepUntil(5, [this] { return Sampled(kGreen) > 0; });
         EXPECT_GT(Sampled(kGreen), 0);
         EXPECT_EQ(gLog.messageTexts.size(), c.messages);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "samples/hollow_files.h"
+#include "samples/jpeg_markers.h"
 #include "tests/support/headless.h"
 #include "tests/support/x_server.h"
 
@@ -84,9 +86,9 @@ TEST_F(GlimviewRealWindow, ThePointerShowsOverTheMessage) {
 }
 
 // Runs the saver on `display` and presses a key 200 ms after its window appears; the show
-// must end within 300 ms of the key, with nothing leaked.
-void ExpectAKey200MsInEndsTheShowWithin300Ms(const glim::testing::Xvfb& server, const std::string& prefix,
-                                             const std::string& display) {
+// must end within `withinMs` of the key, with nothing leaked.
+void ExpectAKey200MsInEndsTheShowWithin(const glim::testing::Xvfb& server, const std::string& prefix,
+                                        const std::string& display, int withinMs) {
     // The load starts as the window appears. Should the key come too early (the show drops
     // input of its first 150 ms), the script gives up after 3 s instead of waiting on.
     std::string script =
@@ -111,7 +113,7 @@ void ExpectAKey200MsInEndsTheShowWithin300Ms(const glim::testing::Xvfb& server, 
     EXPECT_NE(result.out.find("saver exit 0"), std::string::npos) << result.out << result.err;
     size_t at = result.out.find("reaction ");
     ASSERT_NE(at, std::string::npos) << result.out << result.err;
-    EXPECT_LT(std::stoi(result.out.substr(at + 9)), 300) << display << ": " << result.out;
+    EXPECT_LT(std::stoi(result.out.substr(at + 9)), withinMs) << display << ": " << result.out;
     EXPECT_EQ(result.err.find("leak:"), std::string::npos) << result.err;
 }
 
@@ -141,7 +143,19 @@ void WriteHollowBmp(const std::string& path, uint32_t width, uint32_t height, ui
 // key must end the show during the read.
 TEST_F(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
     WriteHollowBmp(ShowInModeThree("GAP.BMP"), 64, 64, 300u << 20);
-    ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, "sdl");
+    ExpectAKey200MsInEndsTheShowWithin(*server_, prefix_, "sdl", 300);
+}
+
+// 20 GB that start as a JPEG of 60000 x 60000 whose scan data is a hole of zeros: the
+// library decodes blocks from it for seconds, and a key ends the show within 0.1 s.
+TEST_F(GlimviewRealWindow, AKeyWhileA20GbJpegIsReadEndsTheShowWithinATenthOfASecond) {
+    std::vector<uint8_t> start =
+        samples::make_empty_scans_jpeg({.width = 60000, .height = 60000, .components = 3, .progressive = false});
+    start.resize(start.size() - 2);  // no end marker: the scan's data follows
+    const std::string path = ShowInModeThree("HUGE.JPG");
+    if (!samples::write_with_hole(path, start, uint64_t{20} << 30))
+        GTEST_SKIP() << "the file system holds no sparse file of 20 GB";
+    ExpectAKey200MsInEndsTheShowWithin(*server_, prefix_, "sdl", 100);
 }
 
 // An 8000 x 6000 picture is read well within 200 ms: the key comes while it becomes the
@@ -149,7 +163,7 @@ TEST_F(GlimviewRealWindow, AKeyDuringALongReadEndsTheShowAtOnce) {
 // bits during the conversion to device pixels) and must end the show as soon.
 TEST_F(GlimviewRealWindow, AKeyWhileABigPictureBecomesTheScreenBitmapEndsTheShowAtOnce) {
     WriteHollowBmp(ShowInModeThree("BIG.BMP"), 8000, 6000, 54);
-    for (const char* display : {"sdl:640x480x8", "sdl"}) ExpectAKey200MsInEndsTheShowWithin300Ms(*server_, prefix_, display);
+    for (const char* display : {"sdl:640x480x8", "sdl"}) ExpectAKey200MsInEndsTheShowWithin(*server_, prefix_, display, 300);
 }
 
 }  // namespace

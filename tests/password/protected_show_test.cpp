@@ -335,6 +335,32 @@ TEST_F(ProtectedShow, AFailedPictureIsNamedAndOnlyThePasswordEndsTheShow) {
     }
 }
 
+// Nobody comes: a protected show's message goes by itself after the prompt's own wait of
+// 6 s and the show goes on with the good picture; without protection it waits for OK.
+TEST_F(ProtectedShow, UnattendedTheMessageGoesByItselfAfterThePromptsWait) {
+    for (int flags : {1, 0}) {
+        SCOPED_TRACE(flags ? "protected" : "unprotected");
+        Hills("HILLS.BMP");
+        Damaged("B.BMP");
+        Configure(6, "C:\\PICS\\B.BMP", 1, 1, flags);
+        for (const char* name : {"unattended_message.png", "unattended_still.png", "unattended_after.png"})
+            std::filesystem::remove(CapturePath(name));
+        RunResult result = Run("300 capture " + CapturePath("unattended_message.png") + "\n"
+                               "5800 capture " + CapturePath("unattended_still.png") + "\n"
+                               "8500 capture " + CapturePath("unattended_after.png") + "\n"
+                               // OK ends the unprotected show; the password the protected one.
+                               + (flags ? "8800 key A\n9000 text open sesame\n9200 key Return\n"
+                                        : "8600 key Return\n") +
+                               "11000 end\n");
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_TRUE(ShowsADialog(Capture("unattended_message.png")));
+        EXPECT_TRUE(ShowsADialog(Capture("unattended_still.png")));
+        Image after = Capture("unattended_after.png");
+        EXPECT_EQ(ShowsADialog(after), flags == 0);
+        if (flags) EXPECT_FALSE(AllBackground(after)) << "the good picture shows";
+    }
+}
+
 // Behind the prompt "Implosion" runs on and fails to read the next picture: the message
 // waits until the prompt and the wrong-password notice are gone, and once it is dismissed
 // the show goes on.

@@ -1,5 +1,6 @@
 #include "bmp_builder.h"
 #include "samples/jpeg_markers.h"
+#include "samples/jpeg_writer.h"
 #include "support/headless.h"
 
 namespace {
@@ -37,6 +38,13 @@ TEST_F(GlimdumpTest, AFailedLoadSaysWhatWentWrong) {
     Bytes cut = MakeBmp({.width = 40, .height = 40});
     cut.resize(cut.size() / 2);
     Put("CUT.BMP", cut);
+    // A text file named as a JPEG is no picture; a JPEG that stops in its rows is damaged.
+    const std::string text = "Pictures of the summer, 1993\r\n";
+    Put("X.JPG", Bytes(text.begin(), text.end()));
+    samples::Image grey{16, 16, std::vector<samples::Rgb>(256, {90, 90, 90})};
+    Bytes jpeg = samples::encode_jpeg(grey, {});
+    jpeg.resize(jpeg.size() - 40);
+    Put("CUT.JPG", jpeg);
     Put("HUGE.JPG", samples::make_empty_scans_jpeg({.width = 65500, .height = 65500, .components = 3, .scans = 2}));
     struct Case {
         const char* name;
@@ -47,6 +55,8 @@ TEST_F(GlimdumpTest, AFailedLoadSaysWhatWentWrong) {
         {"NOTES.TXT", "error 1: NOTES.TXT\n", "not a BMP, GIF or JPEG picture"},
         {"PHOTO.GIF", "error 1: PHOTO.GIF\n", "not a BMP, GIF or JPEG picture"},
         {"CUT.BMP", "error 1: CUT.BMP\n", "damaged"},
+        {"X.JPG", "error 1: X.JPG\n", "not a BMP, GIF or JPEG picture"},
+        {"CUT.JPG", "error 1: CUT.JPG\n", "damaged"},
         {"HUGE.JPG", "error 2: HUGE.JPG\n", "too big for memory"},
     };
     for (const Case& c : cases) {

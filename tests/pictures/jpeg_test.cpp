@@ -3,6 +3,7 @@
 #include "jpeg_fixture.h"
 #include "pictures/exif.h"
 #include "pictures/jpeg.h"
+#include "samples/hollow_files.h"
 #include "samples/jpeg_markers.h"
 
 namespace {
@@ -231,6 +232,92 @@ TEST_F(JpegTest, ProgressiveFilesOfUpToSixtyFourScansShowAndMoreAreRefused) {
             ExpectFailure(samples::make_empty_scans_jpeg(c.shape));
             EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
         }
+    }
+}
+
+// Markers cost neither time nor memory: only the first EXIF block is read, the rest are
+// skipped, and what comes before the picture is bounded, so a flood of them shows or is
+// refused at once.
+TEST_F(JpegTest, MarkersBeforeThePictureAreSkippedUpToABound) {
+    samples::Image image = BlockPicture(2, 1);
+    Bytes picture = encode_jpeg(image, {});
+    struct Case {
+        const char* what;
+        uint32_t count;
+        uint32_t length;
+        bool shows;
+    } cases[] = {
+        {"300,000 markers of 8 bytes", 300000, 8, true},
+        {"1,000,000 empty markers", 1000000, 4, true},
+        {"240 markers of 64 KiB (15 MiB)", 240, 0x10001, true},
+        {"280 markers of 64 KiB (17.5 MiB)", 280, 0x10001, false},
+        {"10,000 markers of 64 KiB (655 MB)", 10000, 0x10001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(samples::write_behind_markers(prefix_ + "/drive_c/pics/T.JPG", picture, c.count, c.length));
+        ErrorState = kErrorNone;
+        EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", 0), c.shows);
+        if (c.shows) {
+            EXPECT_EQ(gPicture.width, 32);
+            EXPECT_LE(WorstBlockDifference(image), 12);
+            ReleasePicture(&gPicture);
+        } else {
+            EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
+        }
+        EXPECT_TRUE(live().empty()) << LiveList();
+    }
+
+    // Only the first EXIF block gives the orientation; other APP1 blocks (XMP) before it do not
+    // count, nor do EXIF blocks after it.
+    const std::string xmp = "http://ns.adobe.com/xap/1.0/";
+    Bytes file = encode_jpeg(samples::stored_for_orientation(image, 6), {.orientation = 6});
+    Bytes later = encode_jpeg(image, {.orientation = 3});
+    size_t exif = 2;
+    while (!(file[exif] == 0xFF && file[exif + 1] == 0xE1)) ++exif;
+    size_t laterExif = 2;
+    while (!(later[laterExif] == 0xFF && later[laterExif + 1] == 0xE1)) ++laterExif;
+    Bytes xmpMarker = {0xFF, 0xE1, 0, uint8_t(xmp.size() + 3)};
+    xmpMarker.insert(xmpMarker.end(), xmp.begin(), xmp.end());
+    xmpMarker.push_back(0);
+    Bytes laterMarker(later.begin() + long(laterExif),
+                      later.begin() + long(laterExif + 2 + (later[laterExif + 2] << 8 | later[laterExif + 3])));
+    size_t afterExif = exif + 2 + size_t(file[exif + 2] << 8 | file[exif + 3]);
+    file.insert(file.begin() + long(afterExif), laterMarker.begin(), laterMarker.end());
+    file.insert(file.begin() + long(exif), xmpMarker.begin(), xmpMarker.end());
+    ASSERT_EQ(Load(file), 1);
+    EXPECT_EQ(gPicture.width, 32);
+    EXPECT_EQ(gPicture.height, 16);
+    EXPECT_LE(WorstBlockDifference(image), 12);
+    ReleasePicture(&gPicture);
+}
+
+// 20 GB files (holes but for their first and last bytes) that start like a JPEG: one holds
+// the rest of its picture only at its end, the other its whole picture but for the end
+// marker at the start. Neither can be a picture of that size, and both are refused long
+// before their end, before the frame and after it.
+TEST_F(JpegTest, HugeFilesThatStartLikeAJpegAreRefusedEarly) {
+    Bytes picture = encode_jpeg(BlockPicture(2, 1), {});
+    const uint64_t size = uint64_t{20} << 30;
+    const std::string path = prefix_ + "/drive_c/pics/T.JPG";
+    struct Case {
+        const char* what;
+        Bytes start;
+        Bytes end;
+    } cases[] = {
+        {"the picture after the hole", Bytes(picture.begin(), picture.begin() + 2), Bytes(picture.begin() + 2, picture.end())},
+        {"the hole after the picture", Bytes(picture.begin(), picture.end() - 2), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!samples::write_with_hole(path, c.start, size, c.end))
+            GTEST_SKIP() << "the file system holds no sparse file of 20 GB";
+        ErrorState = kErrorNone;
+        EXPECT_EQ(LoadPicture(&gPicture, "T.JPG", 0), 0);
+        EXPECT_EQ(gLoadFailure, LoadFailure::kDamaged);
+        EXPECT_EQ(ErrorState, kErrorPictureUnreadable);
+        EXPECT_TRUE(live().empty()) << LiveList();
+        std::filesystem::remove(path);
     }
 }
 

@@ -70,6 +70,32 @@ TEST_P(PictureMemoryTest, BigPicturesBecomeTheScreenBitmapWhenBlockAndBitmapFitT
     }
 }
 
+// The pixels of deleted bitmaps kept for reuse stay through a JPEG load that does not need
+// their room; one whose library runs short has them let go and is read again.
+TEST_P(PictureMemoryTest, AJpegShortOfMemoryHasTheKeptPixelsLetGoAndIsReadAgain) {
+    const int depth = GetParam();
+    Screen(640, 480, depth);
+    // 24 MiB of the library's coefficients while it decodes, a block of under 1 MiB.
+    Put("PHOTO.JPG", make_empty_scans_jpeg({.width = 2000, .height = 2000, .components = 3, .scans = 3}));
+    const DWORD atStart = GlobalCompact(0xFFFFFFFF);
+    // 40 MiB of device pixels, kept once the bitmap is deleted.
+    DeleteObject(CreateCompatibleBitmap(windowDC_, depth == 8 ? 6400 : 3200, depth == 8 ? 6554 : 3277));
+    const DWORD free = GlobalCompact(0);
+    ASSERT_LT(free, atStart - 40 * (1u << 20));
+    ASSERT_EQ(LoadPicture(&gPicture, "PHOTO.JPG", 0), 1);
+    ReleasePicture(&gPicture);
+    EXPECT_EQ(GlobalCompact(0), free) << "a load with room to spare let the kept pixels go";
+    HGLOBAL filler = GlobalAlloc(GMEM_MOVEABLE, free - 8 * (1u << 20));
+    ASSERT_NE(filler, 0);
+    ErrorState = kErrorNone;
+    EXPECT_EQ(LoadPicture(&gPicture, "PHOTO.JPG", 0), 1);
+    EXPECT_EQ(ErrorState, kErrorNone);
+    EXPECT_EQ(gPicture.width, 500);
+    ReleasePicture(&gPicture);
+    GlobalFree(filler);
+    EXPECT_EQ(GlobalCompact(0xFFFFFFFF), atStart);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, PictureMemoryTest, ::testing::Values(24, 8),
                          [](const ::testing::TestParamInfo<int>& depth) {
                              return "Bits" + std::to_string(depth.param);

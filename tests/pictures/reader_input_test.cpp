@@ -1,5 +1,5 @@
-// User input stops a JPEG load wherever the library is: between two rows, in the colour
-// quantizer's first pass, or while it reads a progressive file through; and a large GIF
+// User input stops a JPEG load wherever the library is: in the header, between two rows, in
+// the colour quantizer's first pass, or while it reads a progressive file through; and a large GIF
 // while it decodes.
 #include "engine/show_state.h"
 #include "jpeg_fixture.h"
@@ -29,6 +29,15 @@ Bytes ProgressiveWithLateDamage() {
     return file;
 }
 
+// A start marker, a megabyte of small APP1 markers and an end marker, without a picture: the
+// library reads all of it within its header.
+Bytes MarkerFloodWithoutAPicture() {
+    Bytes file = {0xFF, 0xD8};
+    for (int i = 0; i < 131072; ++i) file.insert(file.end(), {0xFF, 0xE1, 0, 6, 'x', 'm', 'p', 0});
+    file.insert(file.end(), {0xFF, 0xD9});
+    return file;
+}
+
 // Three megabytes of rows: the GIF reader looks at the queue after each.
 Bytes LargeGif() {
     std::vector<samples::Rgb> palette(16);
@@ -50,6 +59,7 @@ TEST(ReaderInputTest, InputEndsTheLoadWithStateTenAndNothingLeft) {
         {"between two rows", "T.JPG", 24, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
         {"in the quantizer's first pass", "T.JPG", 8, samples::encode_jpeg(BlockPicture(8, 8), {}), true},
         {"while a progressive file is read", "T.JPG", 24, ProgressiveWithLateDamage(), false},
+        {"while the header's markers are read", "T.JPG", 24, MarkerFloodWithoutAPicture(), false},
         {"while a large GIF decodes", "T.GIF", 8, LargeGif(), true},
     };
     for (const InputCase& c : cases) {

@@ -68,7 +68,7 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
     std::string prefix = glim::testing::make_temp_dir("glimview-setup-x");
     std::filesystem::create_directories(prefix + "/drive_c/WINDOWS");
     std::ostringstream script;
-    script << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
+    script << glim::testing::desktop_shell_functions() << "GLIM_PREFIX='" << prefix << "' GLIM_DISPLAY=sdl GLIM_LEAK_REPORT=1 '"
            << glim::testing::build_path("glimview") << "' /c & setup=$!\n"
            << "window=$(timeout 15 xdotool search --sync --onlyvisible --name '^Glimmerframes$' | head -1)\n"
            << "[ -n \"$window\" ] || exit 3\n"
@@ -86,7 +86,7 @@ TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
            << "echo \"back to ${WIDTH}x$HEIGHT\"\n"
            << "xdotool mousemove $((X + " << layout.cancel.x << ")) $((Y + " << layout.cancel.y << "))\n"
            << "xdotool click 1\n"
-           << "wait $setup; echo \"setup exit $?\"\n";
+           << "finish $setup setup\n";
     glim::testing::RunOptions options;
     options.prefix = prefix;
     options.arguments = {"-c", script.str()};
@@ -172,7 +172,7 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
            << "place=$(geometry $id); echo \"setup $place title bar $(title_bar $id)\"\n"
            << "SX=${place%%,*}; SY=${place#*,}; SY=${SY%% *}\n"
            // A missing file is refused with a message box, a transient of the setup's window.
-           << "xdotool windowfocus --sync $id; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
+           << "focus $id; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
            << "await '[ $(managed | wc -l) = 2 ]'\n"
            << "box=$(managed | grep -v \"^$id\\$\"); echo \"message transient $(( $(transient_for $box) == id ))\"\n"
            << "xdotool key Return\n"
@@ -214,13 +214,13 @@ TEST(SetupOnADesktop, EachDialogIsAWindowOfItsOwnWithOneTitleBar) {
            // program: Alt+C goes to the setup dialog again.
            << "xdotool key alt+h\n"
            << "await 'help=$(xdotool search --onlyvisible --name \"^Help - \" | head -1); [ -n \"$help\" ]'\n"
-           << "xdotool windowactivate --sync $id\n"
+           << "activate $id\n"
            << "again 'xdotool key alt+c' colour_open && echo 'focus followed: colours open'\n"
            << "xdotool key Escape\n"
            << "await '! colour_open'\n"
            << "drop; xdotool click 1; await '[ -z \"$(popups $setup)\" ]'\n"
            << "xdotool key alt+i; xdotool type 'C:\\PICS\\CAT.JPG'; xdotool key Return\n"
-           << "wait $setup; echo \"setup exit $?\"\n";
+           << "finish $setup setup\n";
     glim::testing::RunResult result =
         glim::testing::run_program("/bin/bash", glim::testing::bash_script_on(server, prefix, script.str()));
     const std::string& out = result.out;
@@ -367,7 +367,7 @@ ScaledRun RunScaledSetup(const DialogLayout& layout, const RECT& box, int scale)
            << "xdotool windowmove $id $((SX - 201)) $((SY - 99))\n"
            << "await '[ \"$(geometry $id)\" != \"$place\" ]'\n"
            << "place=$(geometry $id); " << corner
-           << "xdotool windowfocus --sync $id; xdotool key alt+i; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
+           << "focus $id; xdotool key alt+i; xdotool type 'C:\\PICS\\NONE.JPG'; xdotool key Return\n"
            << "await '[ $(managed | wc -l) = 2 ]'\n"
            << "box=$(managed | grep -v \"^$id\\$\")\n"
            << "near() { [ $(($1 - $2)) -le " << scale - 1 << " ] && [ $(($2 - $1)) -le " << scale - 1 << " ]; }\n"
@@ -385,7 +385,7 @@ ScaledRun RunScaledSetup(const DialogLayout& layout, const RECT& box, int scale)
            << "xdotool click 1\n"
            << "await '[ -z \"$(popups $setup)\" ]'\n"
            << "again 'xdotool mousemove " << at(layout.ok) << " click 1' '! running $setup'\n"
-           << "wait $setup; echo \"setup exit $?\"\n";
+           << "finish $setup setup\n";
     glim::testing::RunResult result = glim::testing::run_program(
         "/bin/bash", glim::testing::bash_script_on(server, prefix, glim::testing::desktop_script_functions() + script.str()));
     run.out = result.out + result.err;
@@ -465,12 +465,12 @@ TEST(SetupOnADesktop, TheFocusGoneToAnotherProgramDeactivatesTheSetupUntilItCome
            << "await '[ \"$(selected)\" -gt 0 ]'; echo \"selected at first $(selected)\"\n"
            << "xterm -title other -geometry 20x2+0+0 & other=$!\n"
            << "await 'o=$(xdotool search --onlyvisible --name \"^other$\" | head -1); [ -n \"$o\" ]'\n"
-           << "xdotool windowactivate --sync $o\n"
+           << "activate $o\n"
            << "await '[ \"$(selected)\" = 0 ]' && echo 'deactivated'\n"
-           << "xdotool windowactivate --sync $id\n"
+           << "activate $id\n"
            << "await '[ \"$(selected)\" -gt 0 ]' && echo 'active again'\n"
-           << "kill $other; again 'xdotool windowfocus --sync $id key Escape' '! running $setup'\n"
-           << "wait $setup; echo \"setup exit $?\"\n";
+           << "kill $other; again 'timeout 5 xdotool windowfocus --sync $id key Escape' '! running $setup'\n"
+           << "finish $setup setup\n";
     glim::testing::RunResult result =
         glim::testing::run_program("/bin/bash", glim::testing::bash_script_on(server, prefix, script.str()));
     SCOPED_TRACE(result.out + result.err);

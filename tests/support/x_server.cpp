@@ -111,6 +111,9 @@ WindowManager::~WindowManager() {
 
 std::string desktop_shell_functions() {
     return
+        // A script that gives up takes its programs with it: nothing is left holding its
+        // output open, so the test fails as soon as the script has said why.
+        "trap 'kill $(jobs -p) 2>/dev/null' EXIT\n"
         "geometry() { xwininfo -id $1 | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} "
         "/Width:/{w=$2} /Height:/{h=$2} END{print x\",\"y\" \"w\"x\"h}'; }\n"
         "managed() { xprop -root _NET_CLIENT_LIST | grep -o '0x[0-9a-f]*' | while read w; do echo $((w)); done; }\n"
@@ -119,11 +122,19 @@ std::string desktop_shell_functions() {
         "popups() { for w in $(xwininfo -root -children | grep -o '^ *0x[0-9a-f]*'); do "
         "case $(xwininfo -id $w) in *IsViewable*'Override Redirect State: yes'*) "
         "xprop -id $w _NET_WM_PID | grep -q \"= $1\\$\" && echo $w;; esac; done; }\n"
-        "await() { for i in $(seq 300); do eval \"$1\" && return 0; sleep 0.1; done; echo \"timed out: $1\"; return 1; }\n"
+        // What does not come within its time ends the script, which says what it waited for.
+        "await() { for i in $(seq 300); do eval \"$1\" && return 0; sleep 0.1; done; echo \"timed out: $1\"; exit 1; }\n"
         // Input that comes while a closing dialog's loop still runs is lost, as on Windows:
         // `again ACTION CONDITION` does it again each 2 s until the condition holds.
         "again() { for i in $(seq 10); do eval \"$1\"; for j in $(seq 20); do eval \"$2\" && return 0; "
-        "sleep 0.1; done; done; echo \"timed out: $2\"; return 1; }\n";
+        "sleep 0.1; done; done; echo \"timed out: $2\"; exit 1; }\n"
+        // xdotool's --sync waits for ever: `focus ID` and `activate ID` wait 10 s at most.
+        "focus() { timeout 10 xdotool windowfocus --sync $1 || { echo \"timed out: focus on $1\"; exit 1; }; }\n"
+        "activate() { timeout 10 xdotool windowactivate --sync $1 || { echo \"timed out: activating $1\"; exit 1; }; }\n"
+        // `finish PID NAME`: NAME's exit status once it has ended, within 15 s.
+        "alive() { kill -0 $1 2>/dev/null && ! grep -q '^State:.*Z' /proc/$1/status 2>/dev/null; }\n"
+        "finish() { for i in $(seq 150); do alive $1 || break; sleep 0.1; done; "
+        "alive $1 && { echo \"timed out: $2 still running\"; exit 1; }; wait $1; echo \"$2 exit $?\"; }\n";
 }
 
 RunOptions bash_script_on(const Xvfb& server, const std::string& prefix,

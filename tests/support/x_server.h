@@ -48,7 +48,10 @@ private:
 // one: `geometry ID` (place and size on the X screen, "X,Y WxH"), `managed` (the windows the
 // window manager manages), `transient_for ID`, `title_bar ID` (the height of the window
 // manager's), `popups PID` (mapped unmanaged windows of that process), `await CONDITION`
-// (for up to 30 s) and `again ACTION CONDITION`.
+// (for up to 30 s), `again ACTION CONDITION`, `focus ID` and `activate ID` (xdotool's
+// --sync, for up to 10 s) and `finish PID NAME` (prints "NAME exit N" once it has ended, within
+// 15 s). Whatever does not come in its time ends the script with "timed out: ..." and takes
+// the script's programs with it.
 std::string desktop_shell_functions();
 
 // What run_program needs to run a bash script that drives programs on `server`: the
