@@ -62,7 +62,9 @@ TEST(Layout, NoFileIncludesWhatLiesAboveItOrBesideItsBackend) {
         std::string included = line.substr(line.rfind(": ") + 2);
         for (const char* backend : {"x11/", "wayland/", "headless/"}) {
             bool inside = file.find(std::string("platform/display/") + backend) != std::string::npos;
-            if (!inside) EXPECT_EQ(included.find(std::string("display/") + backend), std::string::npos) << line;
+            if (!inside) {
+                EXPECT_EQ(included.find(std::string("display/") + backend), std::string::npos) << line;
+            }
         }
     }
 }

@@ -357,7 +357,9 @@ TEST_F(ProtectedShow, UnattendedTheMessageGoesByItselfAfterThePromptsWait) {
         EXPECT_TRUE(ShowsADialog(Capture("unattended_still.png")));
         Image after = Capture("unattended_after.png");
         EXPECT_EQ(ShowsADialog(after), flags == 0);
-        if (flags) EXPECT_FALSE(AllBackground(after)) << "the good picture shows";
+        if (flags) {
+            EXPECT_FALSE(AllBackground(after)) << "the good picture shows";
+        }
     }
 }
 
