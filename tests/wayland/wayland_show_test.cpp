@@ -1,7 +1,8 @@
 // The show on a headless sway through the Wayland backend: full screen on every output (the
 // picture on the first, the background colour on the others and on one added meanwhile), a
-// key ends it, a protected show takes the password from its prompt, and the compositor's
-// death ends it at once.
+// key ends it, a protected show takes the password from its prompt, the full screen taken
+// back from another window, the show following to another output when its own goes, and the
+// compositor's death ends it at once.
 #include <gtest/gtest.h>
 
 #include <crypt.h>
@@ -23,18 +24,31 @@ using desktop_test::WaitFor;
     if (std::string missing = SwayServer::missing_tools(); !missing.empty())                     \
     GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)"
 
-// The 200 x 100 picture of 16-pixel cells in the middle of a 1920 x 1080 output, on the background.
+// The 200 x 100 picture of 16-pixel cells in the middle of a 1920 x 1080 screen, on the background.
 constexpr int kPictureLeft = (1920 - 200) / 2, kPictureTop = (1080 - 100) / 2;
 
-bool ShowsThePicture(const Image& shot) {
-    if (shot.width != 1920 || shot.height != 1080) return false;
-    auto at = [&](int x, int y) { return shot.pixels[static_cast<size_t>(y) * shot.width + x]; };
+bool Near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8) return false;
+    return true;
+}
+
+// The whole 1920 x 1080 screen with the picture, on an output of `width` pixels (of the
+// same shape), scaled by the compositor, whose filter may blend a little where it scales.
+bool ShowsThePicture(const Image& shot, int width = 1920) {
+    int height = width * 1080 / 1920;
+    if (shot.width != width || shot.height != height) return false;
+    auto at = [&](int x, int y) {  // in the screen's pixels
+        return shot.pixels[static_cast<size_t>(y * height / 1080) * shot.width + x * width / 1920];
+    };
+    auto is = [&](uint32_t seen, uint32_t wanted) { return width == 1920 ? seen == wanted : Near(seen, wanted); };
     // The middle of every cell (their edges may show the neighbour: the picture is stretched
     // from one row and column less).
     for (int y = 8; y < 100; y += 16)
         for (int x = 8; x < 200; x += 16)
-            if (at(kPictureLeft + x, kPictureTop + y) != Cells(x, y)) return false;
-    return at(2, 2) == kBackground && at(1917, 1077) == kBackground && at(kPictureLeft - 1, kPictureTop) == kBackground;
+            if (!is(at(kPictureLeft + x, kPictureTop + y), Cells(x, y))) return false;
+    return is(at(2, 2), kBackground) && is(at(1917, 1077), kBackground) &&
+           is(at(kPictureLeft - 4, kPictureTop), kBackground);
 }
 
 bool OutputShowsBackground(const SwayServer& sway, const std::string& output) {
@@ -110,6 +124,84 @@ TEST(WaylandShow, AProtectedShowEndsOnlyWithThePasswordTypedIntoItsPrompt) {
     EXPECT_TRUE(WaitFor([&] { return show.ended(); }, 15));
     const RunResult& result = show.wait();
     EXPECT_EQ(result.exit_code, 0) << result.err;
+    if (!HasFailure()) remove_tree(prefix);
+}
+
+TEST(WaylandShow, TakesTheFullScreenBackFromAnotherWindowAndShowsTheWholePictureOnceItCloses) {
+    SKIP_WITHOUT_SWAY();
+    SwayServer sway;
+    ASSERT_TRUE(sway.running()) << "sway did not start";
+    std::string prefix = make_temp_dir("wayland-refull");
+    desktop_test::WriteShow(prefix, 3);
+    GlimviewOnSway show(sway, prefix);
+    Image shot;
+    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
+        << show.wait().err;
+
+    // Another program's window (a setup of another prefix) on the show's workspace takes the
+    // full screen: sway tiles the show beside it.
+    std::string other_prefix = make_temp_dir("wayland-refull-other");
+    GlimviewOnSway other(sway, other_prefix, {"/c"});
+    auto other_window = [&] {
+        for (const SwayWindow& w : sway.our_windows())
+            if (w.title.find("SetUp") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return other.ended() || other_window(); }, 30)) << other.wait().err;
+    EXPECT_TRUE(sway.command("[title=\"SetUp\"] fullscreen enable"));
+    EXPECT_TRUE(sway.command("[title=\"SetUp\"] kill"));
+    EXPECT_TRUE(WaitFor([&] { return other.ended(); }, 30));
+
+    auto show_whole = [&] {
+        std::vector<SwayWindow> windows = sway.our_windows();
+        return windows.size() == 1 && windows[0].fullscreen && windows[0].width == 1920 && windows[0].height == 1080 &&
+               sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot);
+    };
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || show_whole(); }, 30))
+        << "the show did not take the full screen back with the whole picture";
+    EXPECT_FALSE(show.ended()) << show.wait().err;
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
+    if (!HasFailure()) {
+        remove_tree(prefix);
+        remove_tree(other_prefix);
+    }
+}
+
+// A headless compositor cannot take an output away; a sway nested in another can: each of
+// its outputs is a window of the outer one, and closing that window unplugs the output.
+TEST(WaylandShow, FollowsToTheOutputLeftWhenItsOwnIsUnplugged) {
+    SKIP_WITHOUT_SWAY();
+    SwayServer outer;
+    ASSERT_TRUE(outer.running()) << "sway did not start";
+    SwayServer sway(outer, 2);
+    ASSERT_TRUE(sway.running()) << "the nested sway did not start";
+    // WL-2 a smaller monitor, its window floating at 1280 x 720; WL-1 fills the rest.
+    ASSERT_TRUE(outer.command("[title=\"WL-2\"] floating enable, resize set 1280 720"));
+    Image shot;
+    ASSERT_TRUE(WaitFor([&] {
+        Image first;
+        return sway.screenshot("WL-2", shot) && shot.width == 1280 && sway.screenshot("WL-1", first) &&
+               first.width == 1920 && first.height == 1080;
+    }, 30)) << "the nested outputs did not take their sizes";
+    std::string prefix = make_temp_dir("wayland-unplug");
+    desktop_test::WriteShow(prefix, 3);
+    GlimviewOnSway show(sway, prefix);
+    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("WL-1", shot) && ShowsThePicture(shot)); }, 30))
+        << show.wait().err;
+    ASSERT_TRUE(WaitFor([&] { return show.ended() || OutputShowsBackground(sway, "WL-2"); }, 30));
+
+    ASSERT_TRUE(outer.command("[title=\"WL-1\"] kill"));
+    auto followed = [&] {
+        std::vector<SwayWindow> windows = sway.our_windows();
+        return windows.size() == 1 && windows[0].fullscreen && windows[0].width == 1280 && windows[0].height == 720 &&
+               sway.screenshot("WL-2", shot) && ShowsThePicture(shot, 1280);
+    };
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || followed(); }, 30))
+        << "the show did not follow to the 1280 x 720 output with the whole picture";
+    EXPECT_FALSE(show.ended()) << show.wait().err;
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
     if (!HasFailure()) remove_tree(prefix);
 }
 
