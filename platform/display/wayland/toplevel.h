@@ -51,6 +51,8 @@ public:
     void set_parent(const Toplevel* parent);
 
     wl_surface* surface() const { return surface_; }
+    // The buffers it draws into, which the compositor holds and releases.
+    BufferPool& buffers() { return pool_; }
     int buffer_scale() const { return buffer_scale_; }
     // The size the compositor asked for, in its pixels (0 while it leaves it to us); a
     // full-screen window may be given another while the compositor has the full screen
