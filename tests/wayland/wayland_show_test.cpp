@@ -168,6 +168,25 @@ TEST(WaylandShow, TakesTheFullScreenBackFromAnotherWindowAndShowsTheWholePicture
     }
 }
 
+TEST(WaylandShow, ShowsTheWholePictureAtItsOutputsNewMode) {
+    SKIP_WITHOUT_SWAY();
+    SwayServer sway;
+    ASSERT_TRUE(sway.running()) << "sway did not start";
+    std::string prefix = make_temp_dir("wayland-new-mode");
+    desktop_test::WriteShow(prefix, 3);
+    GlimviewOnSway show(sway, prefix);
+    Image shot;
+    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
+        << show.wait().err;
+    ASSERT_TRUE(sway.command("output HEADLESS-1 resolution 1280x720"));
+    EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot, 1280)); }, 30))
+        << "the show did not fit its output's new mode";
+    EXPECT_FALSE(show.ended()) << show.wait().err;
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
+    if (!HasFailure()) remove_tree(prefix);
+}
+
 // A headless compositor cannot take an output away; a sway nested in another can: each of
 // its outputs is a window of the outer one, and closing that window unplugs the output.
 TEST(WaylandShow, FollowsToTheOutputLeftWhenItsOwnIsUnplugged) {
