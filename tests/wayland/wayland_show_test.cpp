@@ -8,6 +8,7 @@
 #include <crypt.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "wayland_run.h"
@@ -54,6 +55,26 @@ bool ShowsThePicture(const Image& shot, int width = 1920) {
 bool OutputShowsBackground(const SwayServer& sway, const std::string& output) {
     Image shot;
     return sway.screenshot(output, shot) && shot.all(kBackground);
+}
+
+// The show's one window full screen at `width` x 16:9 with the whole picture, on `output`.
+bool TheShowFullScreen(const SwayServer& sway, const std::string& output, int width = 1920) {
+    std::vector<SwayWindow> windows = sway.our_windows();
+    Image shot;
+    return windows.size() == 1 && windows[0].fullscreen && windows[0].width == width &&
+           windows[0].height == width * 1080 / 1920 && sway.screenshot(output, shot) && ShowsThePicture(shot, width);
+}
+
+// Waits (30 s at most) for the show, still running, to be full screen with the whole picture.
+bool ShowComesFullScreen(const SwayServer& sway, GlimviewOnSway& show, const std::string& output, int width = 1920) {
+    return WaitFor([&] { return show.ended() || TheShowFullScreen(sway, output, width); }, 30) && !show.ended();
+}
+
+// The show still running, a key ends it as it should.
+void ExpectAKeyEndsIt(const SwayServer& sway, GlimviewOnSway& show) {
+    EXPECT_FALSE(show.ended()) << show.wait().err;
+    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
+    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
 }
 
 TEST(WaylandShow, ThePictureOnTheFirstOutputTheBackgroundOnEveryOtherAndAKeyEndsIt) {
@@ -127,21 +148,11 @@ TEST(WaylandShow, AProtectedShowEndsOnlyWithThePasswordTypedIntoItsPrompt) {
     if (!HasFailure()) remove_tree(prefix);
 }
 
-TEST(WaylandShow, TakesTheFullScreenBackFromAnotherWindowAndShowsTheWholePictureOnceItCloses) {
-    SKIP_WITHOUT_SWAY();
-    SwayServer sway;
-    ASSERT_TRUE(sway.running()) << "sway did not start";
-    std::string prefix = make_temp_dir("wayland-refull");
-    desktop_test::WriteShow(prefix, 3);
-    GlimviewOnSway show(sway, prefix);
-    Image shot;
-    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
-        << show.wait().err;
-
-    // Another program's window (a setup of another prefix) on the show's workspace takes the
-    // full screen: sway tiles the show beside it.
-    std::string other_prefix = make_temp_dir("wayland-refull-other");
-    GlimviewOnSway other(sway, other_prefix, {"/c"});
+// Another program's window (a setup of another prefix) on the show's workspace takes the full
+// screen, sway tiling the show beside it, and closes.
+void AnotherWindowTakesTheFullScreenAndCloses(const SwayServer& sway) {
+    std::string prefix = make_temp_dir("wayland-other-window");
+    GlimviewOnSway other(sway, prefix, {"/c"});
     auto other_window = [&] {
         for (const SwayWindow& w : sway.our_windows())
             if (w.title.find("SetUp") != std::string::npos) return true;
@@ -151,40 +162,35 @@ TEST(WaylandShow, TakesTheFullScreenBackFromAnotherWindowAndShowsTheWholePicture
     EXPECT_TRUE(sway.command("[title=\"SetUp\"] fullscreen enable"));
     EXPECT_TRUE(sway.command("[title=\"SetUp\"] kill"));
     EXPECT_TRUE(WaitFor([&] { return other.ended(); }, 30));
-
-    auto show_whole = [&] {
-        std::vector<SwayWindow> windows = sway.our_windows();
-        return windows.size() == 1 && windows[0].fullscreen && windows[0].width == 1920 && windows[0].height == 1080 &&
-               sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot);
-    };
-    EXPECT_TRUE(WaitFor([&] { return show.ended() || show_whole(); }, 30))
-        << "the show did not take the full screen back with the whole picture";
-    EXPECT_FALSE(show.ended()) << show.wait().err;
-    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
-    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
-    if (!HasFailure()) {
-        remove_tree(prefix);
-        remove_tree(other_prefix);
-    }
+    remove_tree(prefix);
 }
 
-TEST(WaylandShow, ShowsTheWholePictureAtItsOutputsNewMode) {
+TEST(WaylandShow, FullScreenWithTheWholePictureAgainAfterWhatTookItsFullScreenOrSize) {
     SKIP_WITHOUT_SWAY();
-    SwayServer sway;
-    ASSERT_TRUE(sway.running()) << "sway did not start";
-    std::string prefix = make_temp_dir("wayland-new-mode");
-    desktop_test::WriteShow(prefix, 3);
-    GlimviewOnSway show(sway, prefix);
-    Image shot;
-    ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot)); }, 30))
-        << show.wait().err;
-    ASSERT_TRUE(sway.command("output HEADLESS-1 resolution 1280x720"));
-    EXPECT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("HEADLESS-1", shot) && ShowsThePicture(shot, 1280)); }, 30))
-        << "the show did not fit its output's new mode";
-    EXPECT_FALSE(show.ended()) << show.wait().err;
-    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
-    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
-    if (!HasFailure()) remove_tree(prefix);
+    struct Case {
+        const char* name;
+        std::function<void(const SwayServer&)> disturb;
+        int width;  // of the output afterwards
+    };
+    const Case cases[] = {
+        {"another window took the full screen and closed", AnotherWindowTakesTheFullScreenAndCloses, 1920},
+        {"its output changed mode", [](const SwayServer& sway) {
+             EXPECT_TRUE(sway.command("output HEADLESS-1 resolution 1280x720"));
+         }, 1280},
+    };
+    for (const Case& c : cases) {
+        SwayServer sway;
+        ASSERT_TRUE(sway.running()) << "sway did not start";
+        std::string prefix = make_temp_dir("wayland-full-again");
+        desktop_test::WriteShow(prefix, 3);
+        GlimviewOnSway show(sway, prefix);
+        ASSERT_TRUE(ShowComesFullScreen(sway, show, "HEADLESS-1")) << c.name << ": " << show.wait().err;
+        c.disturb(sway);
+        EXPECT_TRUE(ShowComesFullScreen(sway, show, "HEADLESS-1", c.width))
+            << c.name << ": the show was not full screen again with the whole picture";
+        ExpectAKeyEndsIt(sway, show);
+        if (!HasFailure()) remove_tree(prefix);
+    }
 }
 
 // A headless compositor cannot take an output away; a sway nested in another can: each of
@@ -197,30 +203,23 @@ TEST(WaylandShow, FollowsToTheOutputLeftWhenItsOwnIsUnplugged) {
     ASSERT_TRUE(sway.running()) << "the nested sway did not start";
     // WL-2 a smaller monitor, its window floating at 1280 x 720; WL-1 fills the rest.
     ASSERT_TRUE(outer.command("[title=\"WL-2\"] floating enable, resize set 1280 720"));
-    Image shot;
     ASSERT_TRUE(WaitFor([&] {
-        Image first;
-        return sway.screenshot("WL-2", shot) && shot.width == 1280 && sway.screenshot("WL-1", first) &&
-               first.width == 1920 && first.height == 1080;
+        Image first, second;
+        return sway.screenshot("WL-1", first) && first.width == 1920 && first.height == 1080 &&
+               sway.screenshot("WL-2", second) && second.width == 1280;
     }, 30)) << "the nested outputs did not take their sizes";
     std::string prefix = make_temp_dir("wayland-unplug");
     desktop_test::WriteShow(prefix, 3);
     GlimviewOnSway show(sway, prefix);
+    Image shot;
     ASSERT_TRUE(WaitFor([&] { return show.ended() || (sway.screenshot("WL-1", shot) && ShowsThePicture(shot)); }, 30))
         << show.wait().err;
     ASSERT_TRUE(WaitFor([&] { return show.ended() || OutputShowsBackground(sway, "WL-2"); }, 30));
 
     ASSERT_TRUE(outer.command("[title=\"WL-1\"] kill"));
-    auto followed = [&] {
-        std::vector<SwayWindow> windows = sway.our_windows();
-        return windows.size() == 1 && windows[0].fullscreen && windows[0].width == 1280 && windows[0].height == 720 &&
-               sway.screenshot("WL-2", shot) && ShowsThePicture(shot, 1280);
-    };
-    EXPECT_TRUE(WaitFor([&] { return show.ended() || followed(); }, 30))
+    EXPECT_TRUE(ShowComesFullScreen(sway, show, "WL-2", 1280))
         << "the show did not follow to the 1280 x 720 output with the whole picture";
-    EXPECT_FALSE(show.ended()) << show.wait().err;
-    EXPECT_EQ(sway.type({"-k", "a"}).exit_code, 0);
-    EXPECT_EQ(show.wait().exit_code, 0) << show.wait().err;
+    ExpectAKeyEndsIt(sway, show);
     if (!HasFailure()) remove_tree(prefix);
 }
 
