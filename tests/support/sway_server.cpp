@@ -40,6 +40,20 @@ std::string SwayServer::missing_tools() {
 }
 
 SwayServer::SwayServer(const std::string& output_size) {
+    start({"WLR_BACKENDS=headless"}, "output * resolution " + output_size + "\n",
+          // its output has the size asked for
+          "\"width\": " + output_size.substr(0, output_size.find('x')));
+}
+
+SwayServer::SwayServer(const SwayServer& parent, int outputs) {
+    if (!parent.running()) return;
+    start({"WLR_BACKENDS=wayland", "WLR_WL_OUTPUTS=" + std::to_string(outputs),
+           "WAYLAND_DISPLAY=" + parent.runtime_dir_ + "/" + parent.wayland_display_},
+          "", "\"name\": \"WL-" + std::to_string(outputs) + "\"");
+}
+
+void SwayServer::start(const std::vector<std::string>& backend, const std::string& output_line,
+                       const std::string& ready) {
     std::string sway = find_on_path("sway");
     runtime_dir_ = make_temp_dir("sway");
     if (sway.empty() || runtime_dir_.empty()) return;
@@ -49,13 +63,12 @@ SwayServer::SwayServer(const std::string& output_size) {
     std::string config = runtime_dir_ + "/config";
     std::ofstream(config) << "xwayland disable\n"
                              "default_border none\n"
-                             "default_floating_border none\n"
-                             "output * resolution " << output_size << "\n";
+                             "default_floating_border none\n" << output_line;
     chmod(config.c_str(), 0644);
     std::string log = runtime_dir_ + "/sway.log";
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_dir_, "HOME=" + runtime_dir_,
-                                            "WLR_BACKENDS=headless", "WLR_LIBINPUT_NO_DEVICES=1",
-                                            "WLR_RENDERER=pixman", "PATH=/usr/bin:/bin"};
+                                            "WLR_LIBINPUT_NO_DEVICES=1", "WLR_RENDERER=pixman", "PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), backend.begin(), backend.end());
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -81,8 +94,7 @@ SwayServer::SwayServer(const std::string& output_size) {
         ipc_socket_ = socket_in(runtime_dir_, "sway-ipc.");
         if (!wayland.empty() && !ipc_socket_.empty()) {
             wayland_display_ = std::filesystem::path(wayland).filename().string();
-            // Up once it answers and its output has the size asked for.
-            if (tree().find("\"width\": " + output_size.substr(0, output_size.find('x'))) != std::string::npos) return;
+            if (tree().find(ready) != std::string::npos) return;
             wayland_display_.clear();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

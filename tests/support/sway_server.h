@@ -27,6 +27,9 @@ class SwayServer {
 public:
     // `output_size` as sway takes it, for example "1920x1080".
     explicit SwayServer(const std::string& output_size = "1920x1080");
+    // A sway nested in `parent`: its outputs WL-1 to WL-`outputs` are windows of the parent's,
+    // and one goes when its window is closed, as a monitor unplugged.
+    SwayServer(const SwayServer& parent, int outputs);
     ~SwayServer();
     SwayServer(const SwayServer&) = delete;
     SwayServer& operator=(const SwayServer&) = delete;
@@ -60,6 +63,9 @@ public:
     void kill_now();
 
 private:
+    // Starts sway with `backend` settings and the configuration's last line `output_line`;
+    // up once its tree holds `ready`.
+    void start(const std::vector<std::string>& backend, const std::string& output_line, const std::string& ready);
     std::string tree() const;
 
     pid_t pid_ = -1;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "viewporter-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace glim::display {
@@ -36,6 +37,8 @@ void Connection::on_global(void* data, wl_registry* registry, uint32_t name, con
     } else if (kind == xdg_wm_base_interface.name && !self->shell_) {
         self->shell_ = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
         xdg_wm_base_add_listener(self->shell_, &kShellListener, self);
+    } else if (kind == wp_viewporter_interface.name && !self->viewporter_) {
+        self->viewporter_ = static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
     } else if (kind == wl_seat_interface.name && !self->seat_) {
         self->seat_ = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
@@ -73,6 +76,7 @@ bool Connection::connect(std::string& error) {
 
 void Connection::disconnect() {
     if (!display_) return;
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (shell_) xdg_wm_base_destroy(shell_);
     if (shm_) wl_shm_destroy(shm_);
     if (compositor_) wl_compositor_destroy(compositor_);
@@ -83,6 +87,7 @@ void Connection::disconnect() {
     compositor_ = nullptr;
     shm_ = nullptr;
     shell_ = nullptr;
+    viewporter_ = nullptr;
     seat_ = nullptr;
 }
 

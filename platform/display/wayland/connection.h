@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+struct wp_viewporter;
 struct xdg_wm_base;
 
 namespace glim::display {
@@ -29,6 +30,8 @@ public:
     wl_compositor* compositor() const { return compositor_; }
     wl_shm* shm() const { return shm_; }
     xdg_wm_base* shell() const { return shell_; }
+    // Lets the compositor scale a surface's buffer to another size; nullptr when not offered.
+    wp_viewporter* viewporter() const { return viewporter_; }
 
     // Called for each output the registry announces and withdraws (by its global name), and
     // for the seat; set before connect to hear of those present at once.
@@ -56,6 +59,7 @@ private:
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     xdg_wm_base* shell_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     wl_seat* seat_ = nullptr;
 };
 

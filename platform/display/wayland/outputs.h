@@ -42,11 +42,13 @@ public:
     std::vector<const Output*> known() const;
     const Output* find(wl_output* output) const;
 
-private:
+    // The protocol's listeners; `data` is the Output.
     static void on_geometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*, const char*, int32_t);
     static void on_mode(void*, wl_output*, uint32_t, int32_t, int32_t, int32_t);
     static void on_done(void*, wl_output*);
     static void on_scale(void*, wl_output*, int32_t);
+
+private:
     static const wl_output_listener kListener;
 
     std::vector<std::unique_ptr<Output>> outputs_;

@@ -7,7 +7,7 @@ pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 
 set(protocol_dir ${CMAKE_CURRENT_BINARY_DIR}/wayland_protocols)
 file(MAKE_DIRECTORY ${protocol_dir})
-foreach(protocol stable/xdg-shell/xdg-shell)
+foreach(protocol stable/xdg-shell/xdg-shell stable/viewporter/viewporter)
   get_filename_component(stem ${protocol} NAME)
   set(xml ${WAYLAND_PROTOCOLS_DIR}/${protocol}.xml)
   add_custom_command(

@@ -27,7 +27,7 @@ Toplevel::Toplevel(Connection& connection) : connection_(connection), pool_(conn
 }
 
 Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title) : Toplevel(connection) {
-    fullscreen_ = fullscreen_on != nullptr;
+    fullscreen_on_ = fullscreen_on;
     toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_, title);
@@ -65,7 +65,7 @@ void Toplevel::set_size(int width, int height, int buffer_scale) {
     pool_.resize(width, height);
     last_shown_ = nullptr;
     buffer_scale_ = buffer_scale;
-    if (toplevel_ && !fullscreen_) {
+    if (toplevel_ && !fullscreen_on_) {
         // A window of one size only: tiling compositors float it at that size.
         xdg_toplevel_set_min_size(toplevel_, width / buffer_scale, height / buffer_scale);
         xdg_toplevel_set_max_size(toplevel_, width / buffer_scale, height / buffer_scale);
@@ -137,10 +137,24 @@ void Toplevel::on_surface_configure(void* data, xdg_surface* surface, uint32_t s
     self->commit_if_ready();
 }
 
-void Toplevel::on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+void Toplevel::on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {
     auto* self = static_cast<Toplevel*>(data);
+    bool size_changed = width != self->configured_width_ || height != self->configured_height_;
     self->configured_width_ = width;
     self->configured_height_ = height;
+    if (!self->fullscreen_on_) return;
+    bool fullscreen = false;
+    for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
+        if (static_cast<const uint32_t*>(states->data)[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) fullscreen = true;
+    if (fullscreen) {
+        self->fullscreen_asked_again_ = false;
+        return;
+    }
+    // Another window took the full screen (sway hands it to the newest that asks): ask
+    // again, so that the show has it back once the compositor lets it go.
+    if (self->fullscreen_asked_again_ && !size_changed) return;
+    self->fullscreen_asked_again_ = true;
+    xdg_toplevel_set_fullscreen(self->toplevel_, self->fullscreen_on_);
 }
 
 void Toplevel::on_toplevel_close(void* data, xdg_toplevel*) {

@@ -51,8 +51,12 @@ public:
     void set_parent(const Toplevel* parent);
 
     wl_surface* surface() const { return surface_; }
+    // The buffers it draws into, which the compositor holds and releases.
+    BufferPool& buffers() { return pool_; }
     int buffer_scale() const { return buffer_scale_; }
-    // The size the compositor asked for, in its pixels (0 while it leaves it to us).
+    // The size the compositor asked for, in its pixels (0 while it leaves it to us); a
+    // full-screen window may be given another while the compositor has the full screen
+    // elsewhere.
     int configured_width() const { return configured_width_; }
     int configured_height() const { return configured_height_; }
 
@@ -78,7 +82,10 @@ private:
     xdg_toplevel* toplevel_ = nullptr;  // or
     xdg_popup* popup_ = nullptr;
     wl_callback* frame_ = nullptr;
-    bool fullscreen_ = false;
+    wl_output* fullscreen_on_ = nullptr;  // full screen there; nullptr: an ordinary window
+    // Full screen asked for again after a configure without it, and no configure with it
+    // since: a compositor that refuses is then not asked at every configure.
+    bool fullscreen_asked_again_ = false;
     bool configured_ = false;
     int configured_width_ = 0, configured_height_ = 0;
     int buffer_scale_ = 1;

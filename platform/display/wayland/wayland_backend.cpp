@@ -14,6 +14,7 @@
 #include "outputs.h"
 #include "seat_input.h"
 #include "toplevel.h"
+#include "viewporter-client-protocol.h"
 
 namespace glim::display {
 
@@ -36,7 +37,10 @@ public:
 
     bool open(int& width, int& height, int depth, std::string& error) override {
         connection_.output_added = [this](uint32_t name, wl_output* output) { outputs_.add(name, output); };
-        connection_.output_removed = [this](uint32_t name) { outputs_.remove(name); };
+        connection_.output_removed = [this](uint32_t name) {
+            outputs_.remove(name);
+            if (show_ && name == show_output_) show_on_another_output();
+        };
         connection_.seat_added = [this](wl_seat* seat) { input_.attach(seat); };
         outputs_.changed = [this](const Output& output) { output_changed(output); };
         outputs_.removed = [this](const Output& output) { covers_.erase(output.name); };
@@ -82,7 +86,7 @@ public:
     void show_windows_apart(const std::vector<DesktopWindow>& windows) override {
         if (!follows_windows_) return;
         if (!apart_) {
-            show_.reset();
+            drop_show();
             covers_.clear();
             window_.reset();
             shown_ = false;
@@ -146,7 +150,7 @@ public:
     void close() override {
         if (!connection_.display()) return;
         covers_.clear();
-        show_.reset();
+        drop_show();
         window_.reset();
         desktop_windows_.clear();
         input_.release();
@@ -167,17 +171,63 @@ private:
         if (known.empty()) return;
         const Output& first = *known.front();
         show_output_ = first.name;
+        covers_.erase(first.name);  // the show's output once was another's
         show_ = make_toplevel(first.output);
         show_->set_size(width_, height_, first.scale);
         show_->set_painter([this](const std::vector<Area>& areas, uint32_t* pixels, size_t stride) {
             for (const Area& a : areas) draw_view(screen(), a, view_, 1, pixels, stride, scratch_);
         });
+        if (connection_.viewporter()) {
+            show_viewport_ = wp_viewporter_get_viewport(connection_.viewporter(), show_->surface());
+            show_->reconfigured = [this] { fit_show(); };
+        }
+        show_surface_width_ = width_ / first.scale;
+        show_surface_height_ = height_ / first.scale;
         for (const Output* output : known) output_changed(*output);
+    }
+
+    // The show's output went (unplugged): full screen on the first that is left, at its size,
+    // where the compositor has moved our window meanwhile.
+    void show_on_another_output() {
+        drop_show();
+        std::vector<const Output*> known = outputs_.known();
+        if (known.empty()) return;
+        display_width_ = known.front()->logical_width();
+        display_height_ = known.front()->logical_height();
+        show_full_screen();
+    }
+
+    void drop_show() {
+        if (show_viewport_) wp_viewport_destroy(show_viewport_);
+        show_viewport_ = nullptr;
+        show_.reset();
+    }
+
+    // The whole screen at the size the compositor gives the show, its shape kept: another
+    // output's, or a tiled cell's while another window has the full screen. The compositor
+    // scales it; at the output's own size nothing is scaled.
+    void fit_show() {
+        int given_width = show_->configured_width(), given_height = show_->configured_height();
+        int natural_width = width_ / show_->buffer_scale(), natural_height = height_ / show_->buffer_scale();
+        if (given_width <= 0 || given_height <= 0 || (given_width == natural_width && given_height == natural_height)) {
+            wp_viewport_set_destination(show_viewport_, -1, -1);
+            show_surface_width_ = natural_width;
+            show_surface_height_ = natural_height;
+            return;
+        }
+        int fit_width = given_width, fit_height = given_height;
+        if (static_cast<int64_t>(given_width) * height_ > static_cast<int64_t>(given_height) * width_)
+            fit_width = std::max(1, static_cast<int>(static_cast<int64_t>(given_height) * width_ / height_));
+        else
+            fit_height = std::max(1, static_cast<int>(static_cast<int64_t>(given_width) * height_ / width_));
+        wp_viewport_set_destination(show_viewport_, fit_width, fit_height);
+        show_surface_width_ = fit_width;
+        show_surface_height_ = fit_height;
     }
 
     // A dialog: an ordinary window of the view's size, at the scale that makes it readable.
     void show_window(const Area& view) {
-        show_.reset();
+        drop_show();
         covers_.clear();
         scale_ = view_scale(std::getenv("GLIM_SCALE"), view, width_, height_, display_width_, display_height_);
         if (!window_) {
@@ -216,8 +266,8 @@ private:
     bool place_on_screen(wl_surface* surface, double x, double y, int& screen_x, int& screen_y) {
         if (apart_) return desktop_windows_.place_on_screen(surface, x, y, screen_x, screen_y);
         if (show_ && surface == show_->surface()) {
-            screen_x = static_cast<int>(x * show_->buffer_scale());
-            screen_y = static_cast<int>(y * show_->buffer_scale());
+            screen_x = std::clamp(static_cast<int>(x * width_ / show_surface_width_), 0, width_ - 1);
+            screen_y = std::clamp(static_cast<int>(y * height_ / show_surface_height_), 0, height_ - 1);
             return true;
         }
         if (window_ && surface == window_->surface()) {
@@ -254,6 +304,8 @@ private:
     SeatInput input_;
     std::unique_ptr<Toplevel> show_;                     // full screen on the first output
     uint32_t show_output_ = 0;
+    wp_viewport* show_viewport_ = nullptr;  // of show_'s surface, when the compositor scales
+    int show_surface_width_ = 1, show_surface_height_ = 1;  // the show's size on the output
     std::map<uint32_t, std::unique_ptr<Toplevel>> covers_;  // by output
     std::unique_ptr<Toplevel> window_;                   // a dialog, or the window of a given size
     WaylandDesktopWindows desktop_windows_;              // or each window of the program apart
