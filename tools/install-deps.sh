@@ -9,7 +9,7 @@ packages=(
   libpng-dev libcrypt-dev googletest libgtest-dev libbenchmark-dev
   libpixman-1-dev libimagequant-dev libgif-dev
   xvfb xdotool imagemagick x11-utils libx11-dev libxfixes-dev libxrandr-dev xscreensaver
-  openbox x11-xserver-utils
+  openbox x11-xserver-utils xterm
   giflib-tools libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils mandoc groff-base man-db
   libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype
