@@ -59,7 +59,8 @@ struct ModuleResources {
 
 // Each program defines its module's resources and its entry; the platform's main()
 // starts the platform, registers the resources and calls WinMain. hPrevInstance is
-// nonzero when another copy of the same module is running for the same prefix.
+// nonzero when another copy of the same module is running in the same login session (or for
+// the same GLIM_PREFIX, when one is chosen).
 extern const ModuleResources kModuleResources;
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 

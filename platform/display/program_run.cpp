@@ -32,7 +32,7 @@ bool leak_report_wanted() {
 }  // namespace
 
 bool another_copy_running(const char* module_name) {
-    std::string dir = kernel::prefix() + "/run";
+    std::string dir = kernel::lock_directory();
     kernel::make_private_directories(dir);
     std::string path = dir + "/" + (module_name && *module_name ? module_name : "module") + ".lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
