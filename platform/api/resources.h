@@ -55,6 +55,9 @@ struct ModuleResources {
     int bitmapCount;
     const BinaryResource* icons;
     int iconCount;
+    // What a desktop shows for the program's windows (its _NET_WM_ICON): a packed 24-bit DIB,
+    // or none.
+    const BinaryResource* desktopIcon = nullptr;
 };
 
 // Each program defines its module's resources and its entry; the platform's main()
