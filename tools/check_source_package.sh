@@ -9,6 +9,9 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 work=${1:-$(mktemp -d "${TMPDIR:-/tmp}/glim-source-package.XXXXXX")}
 jobs=${GLIM_PACKAGE_JOBS:-4}
 
+# The clones need a git checkout; an unpacked source package has none (77: skipped).
+git -C "$repo" rev-parse --verify -q HEAD >/dev/null || { echo "check_source_package: $repo is no git checkout"; exit 77; }
+
 fail() { echo "check_source_package: $*" >&2; echo "(kept in $work)" >&2; exit 1; }
 
 # build NAME UMASK TZ: a clone under $work/NAME/glimmerframes, its packages in $work/NAME.
