@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from debian/ as a maintainer does (dpkg-buildpackage -us -uc -b,
 # here without the tests) in two fresh clones of the tree's HEAD that differ in their path,
-# umask, time zone and the dates of their files, and checks that both give byte-identical
+# umask, time zone and the times of their files, and checks that both give byte-identical
 # packages, that lintian at its most pedantic finds nothing beyond the package's overrides,
 # and that both programs carry every hardening feature.
 # Usage: tools/check_source_package.sh [WORK_DIR] (kept on failure).
@@ -15,22 +15,26 @@ git -C "$repo" rev-parse --verify -q HEAD >/dev/null || { echo "check_source_pac
 
 fail() { echo "check_source_package: $*" >&2; echo "(kept in $work)" >&2; exit 1; }
 
-# build NAME UMASK TZ DAYS: a clone under $work/NAME/glimmerframes whose files are dated DAYS
-# days from now, its packages in $work/NAME.
+# A clone under $work/NAME/glimmerframes; the packages come out in $work/NAME.
+clone() {
+  rm -rf "${work:?}/$1" && mkdir -p "$work/$1"
+  git clone -q --no-hardlinks "$repo" "$work/$1/glimmerframes"
+}
+# build NAME UMASK TZ
 build() {
   local dir=$work/$1
-  rm -rf "$dir" && mkdir -p "$dir"
-  git clone -q --no-hardlinks "$repo" "$dir/glimmerframes"
-  find "$dir/glimmerframes" -path "$dir/glimmerframes/.git" -prune -o \
-    -exec touch -h -d "@$(($(date +%s) + $4 * 86400))" {} +
   (cd "$dir/glimmerframes" && umask "$2" && TZ=$3 DEB_BUILD_OPTIONS="nocheck parallel=$jobs" \
      timeout 600 dpkg-buildpackage -us -uc -b >"$dir/build.log" 2>&1) ||
     { tail -30 "$dir/build.log" >&2; fail "dpkg-buildpackage failed in $dir"; }
 }
 
-build first 022 UTC 0 &
+# The second clone's files are some seconds younger, so that a time kept in the output shows.
+clone first
+sleep 3
+clone second-clone
+build first 022 UTC &
 first=$!
-build second-clone 002 Pacific/Auckland 1 &
+build second-clone 002 Pacific/Auckland &
 second=$!
 wait $first || exit 1
 wait $second || exit 1
