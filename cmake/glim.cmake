@@ -47,3 +47,23 @@ function(glim_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}" ${sanitizer_environment} ${ARG_PROPERTIES})
 endfunction()
+
+# Installs a program; a stripped install (as the package target makes) also drops the
+# compiler's .comment section, as dh_strip does.
+function(glim_install_program target destination)
+  install(TARGETS ${target} DESTINATION ${destination})
+  set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>")
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note \"${installed}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endfunction()
+
+# A relative symbolic link installed at DESTINATION/NAME pointing to TARGET_PATH.
+function(glim_install_link target_path destination name)
+  set(link ${CMAKE_CURRENT_BINARY_DIR}/links/${destination}/${name})
+  get_filename_component(link_dir ${link} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_dir})
+  file(CREATE_LINK ${target_path} ${link} SYMBOLIC)
+  install(FILES ${link} DESTINATION ${destination})
+endfunction()

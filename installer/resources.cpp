@@ -79,4 +79,5 @@ const ModuleResources kModuleResources = {
     0,
     kIcons,
     sizeof kIcons / sizeof kIcons[0],
+    nullptr,  // its one window fills the screen
 };

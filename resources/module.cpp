@@ -14,4 +14,5 @@ const ModuleResources kModuleResources = {
     kGlimviewBitmapCount,
     kGlimviewIcons,
     kGlimviewIconCount,
+    &kGlimviewBitmaps[0],  // the logo
 };

@@ -12,6 +12,7 @@ packages=(
   openbox x11-xserver-utils xterm
   giflib-tools libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils mandoc groff-base man-db
+  debhelper devscripts fakeroot mate-screensaver dbus-daemon dbus-x11
   libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype
 )
 if [ "${GLIM_WITH_FUZZ:-1}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi

@@ -55,11 +55,15 @@ struct ModuleResources {
     int bitmapCount;
     const BinaryResource* icons;
     int iconCount;
+    // What a desktop shows for the program's windows (its _NET_WM_ICON): a packed 24-bit DIB,
+    // or none.
+    const BinaryResource* desktopIcon = nullptr;
 };
 
 // Each program defines its module's resources and its entry; the platform's main()
 // starts the platform, registers the resources and calls WinMain. hPrevInstance is
-// nonzero when another copy of the same module is running for the same prefix.
+// nonzero when another copy of the same module is running in the same login session (or for
+// the same GLIM_PREFIX, when one is chosen).
 extern const ModuleResources kModuleResources;
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
 

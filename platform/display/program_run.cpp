@@ -14,6 +14,7 @@
 #include "kernel/paths.h"
 #include "kernel/working_directory.h"
 #include "platform_start.h"
+#include "program_icon.h"
 
 namespace glim::display {
 
@@ -32,7 +33,7 @@ bool leak_report_wanted() {
 }  // namespace
 
 bool another_copy_running(const char* module_name) {
-    std::string dir = kernel::prefix() + "/run";
+    std::string dir = kernel::lock_directory();
     kernel::make_private_directories(dir);
     std::string path = dir + "/" + (module_name && *module_name ? module_name : "module") + ".lock";
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -62,6 +63,8 @@ void run_program(int argc, char** argv, const ModuleResources& resources, WinMai
         options.display = "headless:640x480x24";
         options.script.clear();
     }
+    // Before the display opens: its first window already shows it.
+    remember_program_icon(resources.desktopIcon);
     if (!start_platform(options, error)) {
         std::fprintf(stderr, "%s: %s\n", name, error.c_str());
         std::exit(2);

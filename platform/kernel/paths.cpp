@@ -24,6 +24,7 @@ constexpr mode_t kPrivateDirectory = 0700;
 
 struct DriveState {
     bool prefix_known = false;
+    bool prefix_chosen = false;  // by GLIM_PREFIX or set_prefix, not the default
     std::string prefix;
     bool layout_ready = false;
     int current_drive = kDriveC;
@@ -76,7 +77,8 @@ void ensure_layout() {
         make_private_directories(prefix() + "/drive_c");
         if (symlink("../drive_c", (devices + "/c:").c_str()) != 0) return;
     }
-    if (!find_entry(devices, "z:", existing)) symlink("/", (devices + "/z:").c_str());
+    // Without a Z: link the host's root is out of reach, and nothing else depends on it.
+    if (!find_entry(devices, "z:", existing)) static_cast<void>(!symlink("/", (devices + "/z:").c_str()));
     std::string root = devices + "/" + (find_entry(devices, "c:", existing) ? existing : "c:");
     if (is_directory(root) && !find_entry(root, "WINDOWS", existing)) {
         mkdir((root + "/WINDOWS").c_str(), kPrivateDirectory);
@@ -120,6 +122,7 @@ void set_prefix(const std::string& host_dir) {
     DriveState& drives = state();
     drives = DriveState{};
     drives.prefix_known = true;
+    drives.prefix_chosen = true;
     drives.prefix = host_dir;
     while (drives.prefix.size() > 1 && drives.prefix.back() == '/') drives.prefix.pop_back();
 }
@@ -132,6 +135,7 @@ const std::string& prefix() {
         const char* config = std::getenv("XDG_CONFIG_HOME");
         const char* home = std::getenv("HOME");
         if (chosen && *chosen) {
+            drives.prefix_chosen = true;
             drives.prefix = chosen;
         } else if (config && *config) {
             drives.prefix = std::string(config) + "/glimmerframes";
@@ -142,6 +146,13 @@ const std::string& prefix() {
         }
     }
     return drives.prefix;
+}
+
+std::string lock_directory() {
+    const std::string& own_prefix = prefix();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (state().prefix_chosen || !runtime || runtime[0] != '/' || !is_directory(runtime)) return own_prefix + "/run";
+    return std::string(runtime) + "/glimmerframes";
 }
 
 bool resolve_dos_path(const char* dos_path, ResolvedPath& result, bool must_exist) {

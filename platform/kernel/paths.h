@@ -14,6 +14,11 @@ namespace glim::kernel {
 void set_prefix(const std::string& host_dir);
 // GLIM_PREFIX, else ${XDG_CONFIG_HOME:-$HOME/.config}/glimmerframes; read on first use.
 const std::string& prefix();
+// Where the programs' locks live: $XDG_RUNTIME_DIR/glimmerframes, a directory of the login
+// session that goes with it; <prefix>/run when GLIM_PREFIX or set_prefix chose a prefix (a
+// world of its own, whose programs do not stop those of another) or there is no runtime
+// directory.
+std::string lock_directory();
 
 // Makes the missing directories of a host path, each for its owner only (0700).
 void make_private_directories(const std::string& host_path);

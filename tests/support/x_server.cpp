@@ -1,5 +1,6 @@
 #include "x_server.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -75,8 +76,9 @@ WindowManager::WindowManager(const Xvfb& server) {
     if (pid_ == 0) {
         setenv("DISPLAY", server.display().c_str(), 1);
         // It complains of a missing menu file.
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
         execl(openbox.c_str(), openbox.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

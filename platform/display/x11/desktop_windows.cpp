@@ -11,6 +11,7 @@
 #include "display/scaled_view.h"
 #include "display/screen.h"
 #include "sdl_events.h"
+#include "window_icon.h"
 
 namespace glim::display {
 
@@ -99,6 +100,7 @@ void SdlDesktopWindows::open(const DesktopWindow& wanted) {
     SDL_Window* window =
         SDL_CreateWindow(wanted.title.c_str(), place.x, place.y, at.width() * scale_, at.height() * scale_, flags);
     if (!window) return;
+    show_program_icon(window);
     auto shown = std::make_unique<Shown>();
     shown->window = wanted;
     shown->sdl = window;

@@ -23,6 +23,7 @@
 #include "guard.h"
 #include "lock.h"
 #include "monitors.h"
+#include "window_icon.h"
 
 namespace glim::display {
 
@@ -281,6 +282,7 @@ private:
             error = std::string("SDL cannot open a window: ") + SDL_GetError();
             return false;
         }
+        show_program_icon(window_);
         if (!follows_windows_) SDL_RaiseWindow(window_);
         managed_desktop_ = follows_windows_ && desktop_has_window_manager(window_);
         return true;
@@ -357,6 +359,7 @@ private:
                          window_ ? error.c_str() : SDL_GetError());
             std::exit(1);  // nothing shows the lock any more: better no program than a blind one
         }
+        show_program_icon(window_);
         find_x11_window();
         watch_x11_window(x_window_, true);
         lock_.replace_window(x_window_);
