@@ -12,7 +12,8 @@ packages=(
   openbox x11-xserver-utils
   giflib-tools libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils mandoc groff-base man-db
-  libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle grim wtype
+  libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo
+  sway swayidle grim wtype weston
 )
 if [ "${GLIM_WITH_FUZZ:-1}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+struct libdecor;
 struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
 
 namespace glim::display {
 
@@ -29,6 +31,10 @@ public:
     wl_compositor* compositor() const { return compositor_; }
     wl_shm* shm() const { return shm_; }
     xdg_wm_base* shell() const { return shell_; }
+    // Where the compositor offers to draw our windows' title bars (nullptr: it will not).
+    zxdg_decoration_manager_v1* decoration_manager() const { return decoration_manager_; }
+    // libdecor's context, which draws them where the compositor will not; made on first use.
+    libdecor* decorator();
 
     // Called for each output the registry announces and withdraws (by its global name), and
     // for the seat; set before connect to hear of those present at once.
@@ -56,6 +62,8 @@ private:
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     xdg_wm_base* shell_ = nullptr;
+    zxdg_decoration_manager_v1* decoration_manager_ = nullptr;
+    libdecor* decorator_ = nullptr;
     wl_seat* seat_ = nullptr;
 };
 
