@@ -57,6 +57,10 @@ void WaylandDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int
         if (Shown* shown = find(it->id)) update(*shown, *it, above);
         else open(*it, above);
     }
+    uint16_t active = 0;
+    for (const DesktopWindow& w : wanted)
+        if (w.active) active = w.id;
+    focus_.set_active(active);
 }
 
 void WaylandDesktopWindows::open(const DesktopWindow& wanted, const std::vector<Area>& above) {
@@ -144,9 +148,16 @@ bool WaylandDesktopWindows::place_on_screen(wl_surface* surface, double x, doubl
 void WaylandDesktopWindows::focused(wl_surface* surface) {
     const Shown* shown = find(surface);
     if (!shown || shown->window.popup) return;
-    InputEvent activated{InputEvent::Type::Activated};
-    activated.window = shown->window.id;
-    events_.push_back(activated);
+    events_.push_back(focus_.gained(shown->window.id));
+}
+
+void WaylandDesktopWindows::unfocused(wl_surface* surface) {
+    const Shown* shown = find(surface);
+    if (shown && !shown->window.popup) focus_.lost(shown->window.id);
+}
+
+void WaylandDesktopWindows::settle_focus() {
+    if (std::optional<InputEvent> deactivated = focus_.settled()) events_.push_back(*deactivated);
 }
 
 }  // namespace glim::display

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "display/desktop_focus.h"
 #include "display/desktop_window.h"
 #include "display/input_event.h"
 #include "toplevel.h"
@@ -35,8 +36,13 @@ public:
     void present(const std::vector<Area>& areas);
     // Where a point of one of these windows' surfaces lies on the screen; false for another.
     bool place_on_screen(wl_surface* surface, double x, double y, int& screen_x, int& screen_y) const;
-    // The keyboard came to `surface`: its window is activated, as the desktop's focus says.
+    // The keyboard came to `surface`, or left it: its window is activated, or deactivated
+    // once the events at hand have shown that the keyboard went to another program.
     void focused(wl_surface* surface);
+    void unfocused(wl_surface* surface);
+    void keyboard_gone() { focus_.keyboard_gone(); }
+    // The events at hand have all been handled.
+    void settle_focus();
 
 private:
     struct Shown {
@@ -57,6 +63,7 @@ private:
     std::deque<InputEvent>& events_;
     std::vector<std::unique_ptr<Shown>> shown_;
     int scale_ = 1;
+    DesktopFocus focus_;
     std::vector<uint32_t> scratch_;
 };
 
