@@ -22,12 +22,19 @@ using Clock = std::chrono::steady_clock;
 class GlimviewOnSway {
 public:
     GlimviewOnSway(const glim::testing::SwayServer& sway, const std::string& prefix,
-                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {}) {
+                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {})
+        : GlimviewOnSway(sway.environment(), prefix, std::move(arguments), std::move(environment)) {}
+    // On another compositor, reached through `compositor` (its environment); ended by
+    // SIGTERM after `terminate_after_ms` when that is not 0.
+    GlimviewOnSway(std::vector<std::string> compositor, const std::string& prefix,
+                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {},
+                   int terminate_after_ms = 0) {
         glim::testing::RunOptions options;
+        options.terminate_after_ms = terminate_after_ms;
         options.display = "";  // chosen as a user's would be: Wayland, since no X display is set
         options.prefix = prefix;
         options.arguments = std::move(arguments);
-        options.environment = sway.environment();
+        options.environment = std::move(compositor);
         options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.environment.push_back("GLIM_LEAK_REPORT=1");
         options.timeout_seconds = 60;

@@ -19,10 +19,16 @@ libdecor_frame_interface frame_listener() {
 }
 libdecor_frame_interface kFrameListener = frame_listener();
 
+// The compositor's choice needs no answer: drawing them itself, it sizes the frame round the
+// window; choosing client side, it leaves the window bare, as it would without the protocol.
+const zxdg_toplevel_decoration_v1_listener kDecorationListener = {
+    [](void*, zxdg_toplevel_decoration_v1*, uint32_t) {}};
+
 }  // namespace
 
 ServerDecoration::ServerDecoration(zxdg_decoration_manager_v1* manager, xdg_toplevel* toplevel)
     : decoration_(zxdg_decoration_manager_v1_get_toplevel_decoration(manager, toplevel)) {
+    zxdg_toplevel_decoration_v1_add_listener(decoration_, &kDecorationListener, this);
     zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
 }
 

@@ -45,7 +45,7 @@ public:
     // The seat has no keyboard any more (it leaves the surface it was on first).
     std::function<void()> keyboard_gone;
 
-private:
+    // The protocol's listeners.
     static void on_capabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void on_pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     static void on_pointer_leave(void* data, wl_pointer*, uint32_t serial, wl_surface* surface);
@@ -61,6 +61,7 @@ private:
     static const wl_pointer_listener kPointerListener;
     static const wl_keyboard_listener kKeyboardListener;
 
+private:
     void drop_pointer();
     void drop_keyboard();
     void apply_cursor();
