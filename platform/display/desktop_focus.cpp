@@ -10,11 +10,11 @@ InputEvent DesktopFocus::gained(uint16_t window) {
 }
 
 std::optional<InputEvent> DesktopFocus::settled() {
-    uint16_t lost = lost_;
+    bool lost = lost_ != 0;
     lost_ = 0;
-    if (!lost || lost != active_) return std::nullopt;
+    if (!lost || !active_) return std::nullopt;
     InputEvent deactivated{InputEvent::Type::Deactivated};
-    deactivated.window = lost;
+    deactivated.window = active_;
     return deactivated;
 }
 

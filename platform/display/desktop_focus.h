@@ -1,9 +1,10 @@
 // The desktop's keyboard focus as the activation of a program's windows shown apart, the
-// same on every desktop. A window the focus comes to is activated. A window it leaves is
-// deactivated only when the focus went to another program: desktops tell of a move between
+// same on every desktop. A window the focus comes to is activated. The focus leaving one
+// of ours deactivates only when it went to another program: desktops tell of a move between
 // two windows of ours as a loss and a gain in one batch of news, so a loss counts once its
-// batch has ended with no gain. And only the window the program has active is deactivated:
-// the loss of one the program had already left behind changes nothing.
+// batch has ended with no gain. What is deactivated then is the window the program has
+// active, whichever of ours had the focus (a desktop may keep it on a full-screen window
+// below the active dialog).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
-// The desktop's focus as activation: a window gaining it is activated; the program's active
-// window losing it is deactivated only once the batch of news ends with no window of ours
-// gaining it, and not when the keyboard itself went.
+// The desktop's focus as activation: a window gaining it is activated; the focus leaving one
+// of ours deactivates the program's active window, only once the batch of news ends with no
+// window of ours gaining it, and not when the keyboard itself went.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,7 +14,7 @@ namespace {
 using glim::display::DesktopFocus;
 using glim::display::InputEvent;
 
-TEST(DesktopFocus, OnlyTheActiveWindowsFocusGoneToAnotherProgramDeactivatesIt) {
+TEST(DesktopFocus, TheFocusGoneToAnotherProgramDeactivatesTheActiveWindow) {
     struct Case {
         const char* name;
         uint16_t active;
@@ -24,7 +24,7 @@ TEST(DesktopFocus, OnlyTheActiveWindowsFocusGoneToAnotherProgramDeactivatesIt) {
     const std::vector<Case> cases = {
         {"gone to another program", 5, [](DesktopFocus& f) { f.lost(5); }, 5},
         {"moved to another window of ours", 5, [](DesktopFocus& f) { f.lost(5); f.gained(6); }, 0},
-        {"left a window the program had already left", 6, [](DesktopFocus& f) { f.lost(5); }, 0},
+        {"gone from the backdrop below the active dialog", 6, [](DesktopFocus& f) { f.lost(5); }, 6},
         {"nothing active", 0, [](DesktopFocus& f) { f.lost(5); }, 0},
         {"the keyboard unplugged", 5, [](DesktopFocus& f) { f.lost(5); f.keyboard_gone(); }, 0},
         {"back in it", 5, [](DesktopFocus& f) { f.lost(5); f.gained(5); }, 0},

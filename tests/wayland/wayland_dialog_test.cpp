@@ -488,7 +488,7 @@ TEST(WaylandDialogs, WhereTheCompositorWillNotDecorateLibdecorFramesTheDialog) {
     std::string prefix = make_temp_dir("wayland-libdecor");
     desktop_test::WriteShow(prefix, 3);
     // weston tells no one what it shows: the setup is given long enough to show, then ended.
-    GlimviewOnSway setup(weston.environment(), prefix, {"/c"}, {"WAYLAND_DEBUG=1"}, 4000);
+    GlimviewOnSway setup(weston.environment(), prefix, {"/c"}, {"WAYLAND_DEBUG=1"}, OurProgram{.terminate_after_ms = 4000});
     const RunResult& result = setup.wait();
     EXPECT_EQ(result.exit_code, 128 + SIGTERM) << result.err.substr(result.err.size() > 2000 ? result.err.size() - 2000 : 0);
 
@@ -578,6 +578,47 @@ TEST(WaylandDialogs, TheKeyboardGoneToAnotherProgramDeactivatesTheDialog) {
     keyboard.join();
     EXPECT_TRUE(run.type({"-k", "Escape"}));
     EXPECT_EQ(run.setup->wait().exit_code, 0);
+}
+
+// The installer's backdrop, nearly as large as the screen, is one full-screen window, never
+// scaled; its dialog is a window of its own over it, at the dialogs' scale: on a 4K output
+// twice its size at 1080p.
+TEST(WaylandDialogs, TheInstallersBackdropIsOneFullScreenWindowAndItsDialogIsAtTheDialogsScale) {
+    if (std::string missing = SwayServer::missing_tools(); !missing.empty())
+        GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
+    struct Case {
+        const char* output;
+        int width, height;
+    };
+    std::vector<SwayWindow> dialogs;
+    for (const Case& c : {Case{"1920x1080", 1920, 1080}, Case{"3840x2160", 3840, 2160}}) {
+        SCOPED_TRACE(c.output);
+        SwayServer sway(c.output);
+        ASSERT_TRUE(sway.running()) << "sway did not start";
+        std::string prefix = make_temp_dir("wayland-installer");
+        GlimviewOnSway installer(sway.environment(), prefix, {}, {},
+                                 OurProgram{.binary = "dist/glimsetup", .working_dir = build_path("dist")});
+        std::vector<SwayWindow> windows;
+        ASSERT_TRUE(WaitFor([&] {
+            windows = sway.our_windows();
+            return installer.ended() || windows.size() == 2;
+        }, 30) && !installer.ended()) << "the installer's two windows never showed";
+        auto backdrop = std::find_if(windows.begin(), windows.end(), [](const SwayWindow& w) { return w.fullscreen; });
+        ASSERT_NE(backdrop, windows.end()) << "no full-screen backdrop";
+        EXPECT_EQ(std::tie(backdrop->x, backdrop->y, backdrop->width, backdrop->height),
+                  std::make_tuple(0, 0, c.width, c.height));
+        const SwayWindow& dialog = windows[backdrop == windows.begin() ? 1 : 0];
+        EXPECT_FALSE(dialog.fullscreen);
+        dialogs.push_back(dialog);
+        // sway gives no focus to a window that opens over a full-screen one; the keys reach
+        // the dialog all the same, the program's active window: Escape is its Exit.
+        EXPECT_EQ(sway.type({"-k", "Escape"}).exit_code, 0);
+        EXPECT_EQ(installer.wait().exit_code, 0) << installer.wait().err;
+        remove_tree(prefix);
+    }
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].width, 2 * dialogs[0].width);
+    EXPECT_EQ(dialogs[1].height, 2 * dialogs[0].height);
 }
 
 }  // namespace

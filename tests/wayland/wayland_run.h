@@ -19,18 +19,25 @@ namespace wayland_test {
 
 using Clock = std::chrono::steady_clock;
 
+// Which program of ours runs, where, and whether a SIGTERM ends it after a while (0: not).
+struct OurProgram {
+    std::string binary = "glimview";  // in the build
+    std::string working_dir;          // empty: the prefix
+    int terminate_after_ms = 0;
+};
+
 class GlimviewOnSway {
 public:
     GlimviewOnSway(const glim::testing::SwayServer& sway, const std::string& prefix,
                    std::vector<std::string> arguments = {}, std::vector<std::string> environment = {})
         : GlimviewOnSway(sway.environment(), prefix, std::move(arguments), std::move(environment)) {}
-    // On another compositor, reached through `compositor` (its environment); ended by
-    // SIGTERM after `terminate_after_ms` when that is not 0.
+    // On any compositor, reached through `compositor` (its environment).
     GlimviewOnSway(std::vector<std::string> compositor, const std::string& prefix,
                    std::vector<std::string> arguments = {}, std::vector<std::string> environment = {},
-                   int terminate_after_ms = 0) {
+                   const OurProgram& program = {}) {
         glim::testing::RunOptions options;
-        options.terminate_after_ms = terminate_after_ms;
+        options.terminate_after_ms = program.terminate_after_ms;
+        options.working_dir = program.working_dir;
         options.display = "";  // chosen as a user's would be: Wayland, since no X display is set
         options.prefix = prefix;
         options.arguments = std::move(arguments);
@@ -38,8 +45,8 @@ public:
         options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.environment.push_back("GLIM_LEAK_REPORT=1");
         options.timeout_seconds = 60;
-        thread_ = std::thread([this, options] {
-            result_ = glim::testing::run_program(glim::testing::build_path("glimview"), options);
+        thread_ = std::thread([this, options, binary = program.binary] {
+            result_ = glim::testing::run_program(glim::testing::build_path(binary), options);
             ended_at_ = Clock::now();
             ended_ = true;
         });

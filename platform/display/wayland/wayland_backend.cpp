@@ -97,9 +97,16 @@ public:
             shown_ = false;
             apart_ = true;
         }
-        if (int scale = apart_scale(std::getenv("GLIM_SCALE"), windows, width_, height_, display_width_, display_height_))
+        // A backdrop is shown full screen, unscaled: the scale is its dialogs'.
+        std::vector<DesktopWindow> scaled;
+        for (const DesktopWindow& w : windows)
+            if (!is_backdrop(w, width_, height_)) scaled.push_back(w);
+        if (int scale = apart_scale(std::getenv("GLIM_SCALE"), scaled, width_, height_, display_width_, display_height_))
             apart_scale_ = scale;
-        desktop_windows_.follow(windows, apart_scale_);
+        BackdropOutput backdrops_on;
+        if (std::vector<const Output*> known = outputs_.known(); !known.empty())
+            backdrops_on = {known.front()->output, known.front()->scale};
+        desktop_windows_.follow(windows, apart_scale_, backdrops_on);
     }
 
     void present(const Screen& screen, const std::vector<Area>& areas) override {
