@@ -603,11 +603,12 @@ TEST(WaylandDialogs, TheInstallersBackdropIsOneFullScreenWindowAndItsDialogIsAtT
             windows = sway.our_windows();
             return installer.ended() || windows.size() == 2;
         }, 30) && !installer.ended()) << "the installer's two windows never showed";
-        auto backdrop = std::find_if(windows.begin(), windows.end(), [](const SwayWindow& w) { return w.fullscreen; });
-        ASSERT_NE(backdrop, windows.end()) << "no full-screen backdrop";
-        EXPECT_EQ(std::tie(backdrop->x, backdrop->y, backdrop->width, backdrop->height),
+        bool first_larger = windows[0].width > windows[1].width;
+        const SwayWindow& backdrop = windows[first_larger ? 0 : 1];
+        const SwayWindow& dialog = windows[first_larger ? 1 : 0];
+        EXPECT_TRUE(backdrop.fullscreen);
+        EXPECT_EQ(std::tie(backdrop.x, backdrop.y, backdrop.width, backdrop.height),
                   std::make_tuple(0, 0, c.width, c.height));
-        const SwayWindow& dialog = windows[backdrop == windows.begin() ? 1 : 0];
         EXPECT_FALSE(dialog.fullscreen);
         dialogs.push_back(dialog);
         // sway gives no focus to a window that opens over a full-screen one; the keys reach
