@@ -1,8 +1,10 @@
 // Dialogs on a headless sway: each dialog a toplevel of its own, titled with its caption, at
-// its size without the caption bar (sway draws none: the tests' sway has no borders), an
-// owned one the child of its owner's; Escape ends the setup writing nothing, its OK writes
-// the settings; at GLIM_SCALE=2, or on a screen 3840 pixels wide, the setup is twice the size
-// with every pixel repeated.
+// its size without the caption bar, decorated by sway (whose borders the tests' sway leaves
+// out) or, on a weston that offers no decoration, by libdecor; an owned one the child of its
+// owner's; Escape ends the setup writing nothing, its OK writes the settings; at
+// GLIM_SCALE=2, or on a screen 3840 pixels wide, the setup is twice the size with every pixel
+// repeated; keys held when it gets the keyboard are not its own, and the keyboard gone to
+// another program deactivates it; the installer's backdrop is full screen.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -555,8 +557,8 @@ TEST(WaylandDialogs, AKeyHeldWhenTheSetupGetsTheKeyboardIsNoPressOfIts) {
 TEST(WaylandDialogs, TheKeyboardGoneToAnotherProgramDeactivatesTheDialog) {
     if (std::string missing = SwayServer::missing_tools(); !missing.empty())
         GTEST_SKIP() << missing << " is not installed (tools/install-deps.sh installs it)";
-    if (find_on_path("weston-simple-shm").empty())
-        GTEST_SKIP() << "weston-simple-shm is not installed (tools/install-deps.sh installs weston)";
+    if (find_on_path("weston-flower").empty())
+        GTEST_SKIP() << "weston-flower is not installed (tools/install-deps.sh installs weston)";
     SetupOnSway run;
     ASSERT_TRUE(run.sway.running()) << "sway did not start";
     // sway's headless seat has a keyboard only while a virtual one is there: one for the test.
