@@ -13,7 +13,8 @@ packages=(
   giflib-tools libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils mandoc groff-base man-db
   debhelper devscripts fakeroot mate-screensaver dbus-daemon dbus-x11
-  libwayland-dev wayland-protocols libxkbcommon-dev sway swayidle swaylock grim wtype
+  libwayland-dev wayland-protocols libxkbcommon-dev libdecor-0-dev libdecor-0-plugin-1-cairo
+  sway swayidle swaylock grim wtype weston
 )
 if [ "${GLIM_WITH_FUZZ:-1}" = 1 ]; then packages+=(clang libclang-rt-14-dev); fi
 

@@ -9,6 +9,8 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <dlfcn.h>
+
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -45,10 +47,15 @@ struct Match {
 
 std::optional<Match> match_family(const char* family, int weight, bool italic) {
     // fontconfig's configuration lives until exit, then is given back so that leak checks
-    // see only our own allocations.
+    // see only our own allocations: unless pango is in the process too (under libdecor's
+    // title bars on Wayland), whose caches hold it to the end, so that fontconfig would
+    // abort on giving it back.
     static bool ready = [] {
         bool ok = FcInit();
-        if (ok) std::atexit(FcFini);
+        if (ok) std::atexit([] {
+            if (void* pango = dlopen("libpango-1.0.so.0", RTLD_NOW | RTLD_NOLOAD)) dlclose(pango);
+            else FcFini();
+        });
         return ok;
     }();
     if (!ready) return std::nullopt;

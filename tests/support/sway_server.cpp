@@ -169,12 +169,13 @@ bool SwayServer::screenshot_region(int x, int y, int width, int height, Image& i
 }
 
 // The tree is JSON; each window of ours is a node whose "app_id" is ours, with its "type",
-// "focused", "rect", "name" and "fullscreen_mode" before it in the same node. A scan of the
+// "focused", "border", "rect", "name" and "fullscreen_mode" before it in the same node. A scan of the
 // text is enough here.
 std::vector<SwayWindow> SwayServer::our_windows() const {
     static const std::regex kRect(
         "\"rect\": \\{\\s*\"x\": (-?\\d+),\\s*\"y\": (-?\\d+),\\s*\"width\": (\\d+),\\s*\"height\": (\\d+)");
     static const std::regex kName("\"name\": \"((?:[^\"\\\\]|\\\\.)*)\"");
+    static const std::regex kBorder("\"border\": \"(\\w+)\"");
     const std::string kOurs = "\"app_id\": \"glimmerframes\"";
     std::string text = tree();
     std::vector<SwayWindow> windows;
@@ -190,6 +191,7 @@ std::vector<SwayWindow> SwayServer::our_windows() const {
         window.width = std::stoi(rect[3]);
         window.height = std::stoi(rect[4]);
         if (std::regex_search(part, name, kName)) window.title = name[1];
+        if (std::smatch border; std::regex_search(part, border, kBorder)) window.border = border[1];
         window.fullscreen = part.find("\"fullscreen_mode\": 1") != std::string::npos;
         window.floating = part.find("\"type\": \"floating_con\"") != std::string::npos;
         window.focused = part.find("\"focused\": true") != std::string::npos;

@@ -21,6 +21,7 @@ struct SwayWindow {
     bool fullscreen = false;
     bool floating = false;
     bool focused = false;
+    std::string border;  // "csd" when sway leaves the decorations to us
 };
 
 class SwayServer {

@@ -19,20 +19,34 @@ namespace wayland_test {
 
 using Clock = std::chrono::steady_clock;
 
+// Which program of ours runs, where, and whether a SIGTERM ends it after a while (0: not).
+struct OurProgram {
+    std::string binary = "glimview";  // in the build
+    std::string working_dir;          // empty: the prefix
+    int terminate_after_ms = 0;
+};
+
 class GlimviewOnSway {
 public:
     GlimviewOnSway(const glim::testing::SwayServer& sway, const std::string& prefix,
-                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {}) {
+                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {})
+        : GlimviewOnSway(sway.environment(), prefix, std::move(arguments), std::move(environment)) {}
+    // On any compositor, reached through `compositor` (its environment).
+    GlimviewOnSway(std::vector<std::string> compositor, const std::string& prefix,
+                   std::vector<std::string> arguments = {}, std::vector<std::string> environment = {},
+                   const OurProgram& program = {}) {
         glim::testing::RunOptions options;
+        options.terminate_after_ms = program.terminate_after_ms;
+        options.working_dir = program.working_dir;
         options.display = "";  // chosen as a user's would be: Wayland, since no X display is set
         options.prefix = prefix;
         options.arguments = std::move(arguments);
-        options.environment = sway.environment();
+        options.environment = std::move(compositor);
         options.environment.insert(options.environment.end(), environment.begin(), environment.end());
         options.environment.push_back("GLIM_LEAK_REPORT=1");
         options.timeout_seconds = 60;
-        thread_ = std::thread([this, options] {
-            result_ = glim::testing::run_program(glim::testing::build_path("glimview"), options);
+        thread_ = std::thread([this, options, binary = program.binary] {
+            result_ = glim::testing::run_program(glim::testing::build_path(binary), options);
             ended_at_ = Clock::now();
             ended_ = true;
         });

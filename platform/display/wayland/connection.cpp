@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <libdecor.h>
+
 #include "viewporter-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace glim::display {
@@ -17,6 +20,17 @@ namespace {
 
 void on_ping(void*, xdg_wm_base* shell, uint32_t serial) { xdg_wm_base_pong(shell, serial); }
 const xdg_wm_base_listener kShellListener = {on_ping};
+
+// libdecor reports only what leaves a window undecorated; the window still shows.
+void on_decorator_error(libdecor*, libdecor_error, const char* message) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message);
+}
+libdecor_interface decorator_listener() {
+    libdecor_interface listener{};  // the rest reserved
+    listener.error = on_decorator_error;
+    return listener;
+}
+libdecor_interface kDecoratorListener = decorator_listener();
 
 const wl_registry_listener kRegistryListener = {
     [](void* data, wl_registry* r, uint32_t n, const char* i, uint32_t v) { Connection::on_global(data, r, n, i, v); },
@@ -39,6 +53,9 @@ void Connection::on_global(void* data, wl_registry* registry, uint32_t name, con
         xdg_wm_base_add_listener(self->shell_, &kShellListener, self);
     } else if (kind == wp_viewporter_interface.name && !self->viewporter_) {
         self->viewporter_ = static_cast<wp_viewporter*>(wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    } else if (kind == zxdg_decoration_manager_v1_interface.name && !self->decoration_manager_) {
+        self->decoration_manager_ = static_cast<zxdg_decoration_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
     } else if (kind == wl_seat_interface.name && !self->seat_) {
         self->seat_ = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
@@ -74,9 +91,19 @@ bool Connection::connect(std::string& error) {
     return true;
 }
 
+libdecor* Connection::decorator() {
+    if (!decorator_) {
+        decorator_ = libdecor_new(display_, &kDecoratorListener);
+        round_trip();  // its globals, before a frame asks for them
+    }
+    return decorator_;
+}
+
 void Connection::disconnect() {
     if (!display_) return;
     if (viewporter_) wp_viewporter_destroy(viewporter_);
+    if (decorator_) libdecor_unref(decorator_);
+    if (decoration_manager_) zxdg_decoration_manager_v1_destroy(decoration_manager_);
     if (shell_) xdg_wm_base_destroy(shell_);
     if (shm_) wl_shm_destroy(shm_);
     if (compositor_) wl_compositor_destroy(compositor_);
@@ -88,6 +115,8 @@ void Connection::disconnect() {
     shm_ = nullptr;
     shell_ = nullptr;
     viewporter_ = nullptr;
+    decoration_manager_ = nullptr;
+    decorator_ = nullptr;
     seat_ = nullptr;
 }
 

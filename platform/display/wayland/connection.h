@@ -9,8 +9,10 @@
 #include <functional>
 #include <string>
 
+struct libdecor;
 struct wp_viewporter;
 struct xdg_wm_base;
+struct zxdg_decoration_manager_v1;
 
 namespace glim::display {
 
@@ -32,6 +34,10 @@ public:
     xdg_wm_base* shell() const { return shell_; }
     // Lets the compositor scale a surface's buffer to another size; nullptr when not offered.
     wp_viewporter* viewporter() const { return viewporter_; }
+    // Where the compositor offers to draw our windows' title bars (nullptr: it will not).
+    zxdg_decoration_manager_v1* decoration_manager() const { return decoration_manager_; }
+    // libdecor's context, which draws them where the compositor will not; made on first use.
+    libdecor* decorator();
 
     // Called for each output the registry announces and withdraws (by its global name), and
     // for the seat; set before connect to hear of those present at once.
@@ -60,6 +66,8 @@ private:
     wl_shm* shm_ = nullptr;
     xdg_wm_base* shell_ = nullptr;
     wp_viewporter* viewporter_ = nullptr;
+    zxdg_decoration_manager_v1* decoration_manager_ = nullptr;
+    libdecor* decorator_ = nullptr;
     wl_seat* seat_ = nullptr;
 };
 

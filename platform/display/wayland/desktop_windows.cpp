@@ -8,6 +8,11 @@
 
 namespace glim::display {
 
+bool is_backdrop(const DesktopWindow& window, int screen_width, int screen_height) {
+    return !window.owner && !window.popup && window.shown.width() >= kBackdropShare * screen_width &&
+           window.shown.height() >= kBackdropShare * screen_height;
+}
+
 WaylandDesktopWindows::Shown* WaylandDesktopWindows::find(uint16_t id) const {
     for (const auto& shown : shown_)
         if (shown->toplevel && shown->window.id == id) return shown.get();
@@ -24,14 +29,16 @@ const WaylandDesktopWindows::Shown* WaylandDesktopWindows::find(wl_surface* surf
 // that sway 1.7 lacks), and a window does not change between pop-up and toplevel.
 bool WaylandDesktopWindows::remade(const Shown& shown, const DesktopWindow& wanted) const {
     if (wanted.popup != shown.window.popup) return true;
+    if (is_backdrop(wanted, screen().width(), screen().height()) != shown.backdrop) return true;
     return wanted.popup && (wanted.owner != shown.window.owner || wanted.shown != shown.window.shown);
 }
 
-void WaylandDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int scale) {
+void WaylandDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int scale, BackdropOutput backdrops_on) {
     if (scale != scale_) {
         clear();
         scale_ = scale;
     }
+    backdrops_on_ = backdrops_on;
     auto goes = [&](const Shown& shown) {
         auto it = std::find_if(wanted.begin(), wanted.end(), [&](const DesktopWindow& w) {
             return w.id == shown.window.id && !w.shown.empty();
@@ -57,23 +64,34 @@ void WaylandDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, int
         if (Shown* shown = find(it->id)) update(*shown, *it, above);
         else open(*it, above);
     }
+    uint16_t active = 0;
+    for (const DesktopWindow& w : wanted)
+        if (w.active) active = w.id;
+    focus_.set_active(active);
 }
 
 void WaylandDesktopWindows::open(const DesktopWindow& wanted, const std::vector<Area>& above) {
     auto shown = std::make_unique<Shown>();
     shown->window = wanted;
     shown->above = above;
+    shown->backdrop = is_backdrop(wanted, screen().width(), screen().height());
+    shown->view = shown->backdrop ? Area{0, 0, screen().width(), screen().height()} : wanted.shown;
+    shown->scale = shown->backdrop ? 1 : scale_;
     const Area& at = wanted.shown;
     Shown* owner = find(wanted.owner);
     if (owner && owner->window.popup) owner = nullptr;
     if (wanted.popup) {
         if (!owner) return;  // a pop-up needs a window to stand in
-        const Area& in = owner->window.shown;
-        Area place{(at.left - in.left) * scale_, (at.top - in.top) * scale_, (at.right - in.left) * scale_,
-                   (at.bottom - in.top) * scale_};
+        // At its owner's scale, as a part of it.
+        const Area& in = owner->view;
+        int scale = shown->scale = owner->scale;
+        Area place{(at.left - in.left) * scale, (at.top - in.top) * scale, (at.right - in.left) * scale,
+                   (at.bottom - in.top) * scale};
+        shown->view = at;
         shown->toplevel = std::make_unique<Toplevel>(connection_, *owner->toplevel, place);
     } else {
-        shown->toplevel = std::make_unique<Toplevel>(connection_, nullptr, wanted.title.c_str());
+        wl_output* full_screen_on = shown->backdrop ? backdrops_on_.output : nullptr;
+        shown->toplevel = std::make_unique<Toplevel>(connection_, full_screen_on, wanted.title.c_str());
         if (owner) shown->toplevel->set_parent(owner->toplevel.get());
         uint16_t id = wanted.id;
         shown->toplevel->close_requested = [this, id] {
@@ -84,12 +102,13 @@ void WaylandDesktopWindows::open(const DesktopWindow& wanted, const std::vector<
     }
     const Shown* drawn = shown.get();
     shown->toplevel->set_painter([this, drawn](const std::vector<Area>& areas, uint32_t* pixels, size_t stride) {
-        const Area& view = drawn->window.shown;
         for (const Area& a : areas)
-            for (const Area& piece : uncovered(screen_area_of(a, view, scale_), drawn->above))
-                draw_view(screen(), piece, view, scale_, pixels, stride, scratch_);
+            for (const Area& piece : uncovered(screen_area_of(a, drawn->view, drawn->scale), drawn->above))
+                draw_view(screen(), piece, drawn->view, drawn->scale, pixels, stride, scratch_);
     });
-    shown->toplevel->set_size(at.width() * scale_, at.height() * scale_);
+    const Area& view = shown->view;
+    if (shown->backdrop) shown->toplevel->set_size(view.width(), view.height(), backdrops_on_.scale);
+    else shown->toplevel->set_size(view.width() * shown->scale, view.height() * shown->scale);
     shown_.push_back(std::move(shown));
 }
 
@@ -105,10 +124,15 @@ void WaylandDesktopWindows::update(Shown& shown, const DesktopWindow& wanted, co
         toplevel.set_parent(owner && !owner->window.popup ? owner->toplevel.get() : nullptr);
     }
     const Area& at = wanted.shown;
-    if (at.width() != was.shown.width() || at.height() != was.shown.height())
-        toplevel.set_size(at.width() * scale_, at.height() * scale_);
-    else if (at != was.shown)
+    if (shown.backdrop) {
+        if (at != was.shown) toplevel.changed_all();  // its whole screen, moved in it
+    } else if (at.width() != was.shown.width() || at.height() != was.shown.height()) {
+        shown.view = at;
+        toplevel.set_size(at.width() * shown.scale, at.height() * shown.scale);
+    } else if (at != was.shown) {
+        shown.view = at;
         toplevel.changed_all();
+    }
 }
 
 void WaylandDesktopWindows::clear() {
@@ -122,8 +146,8 @@ void WaylandDesktopWindows::present(const std::vector<Area>& areas) {
     for (auto& shown : shown_) {
         pixels.clear();
         for (const Area& a : areas) {
-            for (const Area& piece : uncovered(a.intersect(shown->window.shown), shown->above)) {
-                Area in_window = window_area(piece, shown->window.shown, scale_);
+            for (const Area& piece : uncovered(a.intersect(shown->view), shown->above)) {
+                Area in_window = window_area(piece, shown->view, shown->scale);
                 if (!in_window.empty()) pixels.push_back(in_window);
             }
         }
@@ -135,18 +159,26 @@ bool WaylandDesktopWindows::place_on_screen(wl_surface* surface, double x, doubl
                                             int& screen_y) const {
     const Shown* shown = find(surface);
     if (!shown) return false;
-    screen_x = static_cast<int>(x);
-    screen_y = static_cast<int>(y);
-    window_to_screen(screen_x, screen_y, shown->window.shown, scale_);
+    // A backdrop's buffer has its output's pixels, of which the surface's points may be several.
+    screen_x = static_cast<int>(x * shown->toplevel->buffer_scale());
+    screen_y = static_cast<int>(y * shown->toplevel->buffer_scale());
+    window_to_screen(screen_x, screen_y, shown->view, shown->scale);
     return true;
 }
 
 void WaylandDesktopWindows::focused(wl_surface* surface) {
     const Shown* shown = find(surface);
     if (!shown || shown->window.popup) return;
-    InputEvent activated{InputEvent::Type::Activated};
-    activated.window = shown->window.id;
-    events_.push_back(activated);
+    events_.push_back(focus_.gained(shown->window.id));
+}
+
+void WaylandDesktopWindows::unfocused(wl_surface* surface) {
+    const Shown* shown = find(surface);
+    if (shown && !shown->window.popup) focus_.lost(shown->window.id);
+}
+
+void WaylandDesktopWindows::settle_focus() {
+    if (std::optional<InputEvent> deactivated = focus_.settled()) events_.push_back(*deactivated);
 }
 
 }  // namespace glim::display

@@ -33,7 +33,7 @@ const wl_pointer_listener SeatInput::kPointerListener = {
 const wl_keyboard_listener SeatInput::kKeyboardListener = {
     on_keymap,
     on_keyboard_enter,
-    [](void*, wl_keyboard*, uint32_t, wl_surface*) {},             // leave
+    on_keyboard_leave,
     on_key,
     on_modifiers,
     [](void*, wl_keyboard*, int32_t, int32_t) {},  // repeat info: the programs need no repeat
@@ -79,6 +79,7 @@ void SeatInput::on_capabilities(void* data, wl_seat* seat, uint32_t capabilities
         wl_keyboard_add_listener(self->keyboard_, &kKeyboardListener, self);
     } else if (!keyboard && self->keyboard_) {
         self->drop_keyboard();
+        if (self->keyboard_gone) self->keyboard_gone();
     }
 }
 
@@ -96,7 +97,7 @@ void SeatInput::drop_keyboard() {
     if (wl_keyboard_get_version(keyboard_) >= WL_KEYBOARD_RELEASE_SINCE_VERSION) wl_keyboard_release(keyboard_);
     else wl_keyboard_destroy(keyboard_);
     keyboard_ = nullptr;
-    keys_down_.clear();
+    held_on_entering_.clear();
 }
 
 void SeatInput::show_cursor(bool shown) {
@@ -140,9 +141,9 @@ void SeatInput::on_pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_su
     self->enter_serial_ = serial;
     self->pointer_x_ = wl_fixed_to_double(x);
     self->pointer_y_ = wl_fixed_to_double(y);
-    // Entering is not moving: a show that opens under a resting pointer must not take its
-    // appearance for activity. (Wayland tells no client where the pointer stands elsewhere.)
     self->apply_cursor();
+    // (Wayland tells no client where the pointer stands elsewhere.)
+    if (self->entering_moves && self->entering_moves(surface)) self->push_pointer(InputEvent::Type::MouseMove);
 }
 
 void SeatInput::on_pointer_leave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
@@ -187,25 +188,24 @@ void SeatInput::on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uin
     self->key_state_ = xkb_state_new(keymap);
 }
 
-// A keyboard that appears with a key already down (a virtual keyboard made to type that key)
-// reports the key only here: it is a press all the same. A key already pressed on another
-// window of ours (one that the press closed) is not pressed again.
-void SeatInput::on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface* surface,
-                                  wl_array* keys) {
+// The keys already down when the keyboard comes were pressed for something else (the Return
+// that started the program in a terminal, the Escape that closed another window of ours):
+// only their release is heard of, and that is not passed on either.
+void SeatInput::on_keyboard_enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array* keys) {
     auto* self = static_cast<SeatInput*>(data);
     if (surface && self->keyboard_entered) self->keyboard_entered(surface);
     const auto* pressed = static_cast<const uint32_t*>(keys->data);
-    std::vector<uint32_t> held(pressed, pressed + keys->size / sizeof(uint32_t));
-    for (uint32_t key : held)
-        if (std::find(self->keys_down_.begin(), self->keys_down_.end(), key) == self->keys_down_.end())
-            on_key(data, keyboard, serial, 0, key, WL_KEYBOARD_KEY_STATE_PRESSED);
-    self->keys_down_ = std::move(held);
+    self->held_on_entering_.assign(pressed, pressed + keys->size / sizeof(uint32_t));
+}
+
+void SeatInput::on_keyboard_leave(void* data, wl_keyboard*, uint32_t, wl_surface* surface) {
+    auto* self = static_cast<SeatInput*>(data);
+    if (surface && self->keyboard_left) self->keyboard_left(surface);
 }
 
 void SeatInput::on_key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
     auto* self = static_cast<SeatInput*>(data);
-    std::erase(self->keys_down_, key);
-    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) self->keys_down_.push_back(key);
+    if (std::erase(self->held_on_entering_, key) && state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
     if (!self->key_state_) return;
     // Evdev codes are 8 below XKB's. The key's first level names it, whatever the modifiers.
     xkb_keycode_t code = key + 8;

@@ -34,10 +34,18 @@ public:
     void release();
     void show_cursor(bool shown);
 
-    // The keyboard's focus came to one of our surfaces.
-    std::function<void(wl_surface* surface)> keyboard_entered;
+    // Whether the pointer coming to one of our surfaces (as to a window that appears under
+    // it) counts as its moving there: for dialogs, so that the first click on a list dropped
+    // under the pointer chooses; not for the show, which a resting pointer must not end.
+    std::function<bool(wl_surface* surface)> entering_moves;
 
-private:
+    // The keyboard's focus came to one of our surfaces, or left it.
+    std::function<void(wl_surface* surface)> keyboard_entered;
+    std::function<void(wl_surface* surface)> keyboard_left;
+    // The seat has no keyboard any more (it leaves the surface it was on first).
+    std::function<void()> keyboard_gone;
+
+    // The protocol's listeners.
     static void on_capabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void on_pointer_enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
     static void on_pointer_leave(void* data, wl_pointer*, uint32_t serial, wl_surface* surface);
@@ -45,6 +53,7 @@ private:
     static void on_pointer_button(void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button, uint32_t state);
     static void on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size);
     static void on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface*, wl_array* keys);
+    static void on_keyboard_leave(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface);
     static void on_key(void* data, wl_keyboard*, uint32_t serial, uint32_t time, uint32_t key, uint32_t state);
     static void on_modifiers(void* data, wl_keyboard*, uint32_t serial, uint32_t depressed, uint32_t latched,
                              uint32_t locked, uint32_t group);
@@ -52,6 +61,7 @@ private:
     static const wl_pointer_listener kPointerListener;
     static const wl_keyboard_listener kKeyboardListener;
 
+private:
     void drop_pointer();
     void drop_keyboard();
     void apply_cursor();
@@ -74,7 +84,7 @@ private:
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* key_state_ = nullptr;
-    std::vector<uint32_t> keys_down_;  // evdev codes, as we last heard
+    std::vector<uint32_t> held_on_entering_;  // evdev codes down when the keyboard came: not ours
     // The modifiers: as the program last heard of them, by key or by the modifier state,
     // and as that state last said.
     struct ModifierKey {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "connection.h"
+#include "decoration.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace glim::display {
@@ -21,23 +22,50 @@ const xdg_popup_listener kPopupListener = {Toplevel::on_popup_configure, Topleve
 
 Toplevel::Toplevel(Connection& connection) : connection_(connection), pool_(connection.shm()) {
     surface_ = wl_compositor_create_surface(connection.compositor());
-    xdg_surface_ = xdg_wm_base_get_xdg_surface(connection.shell(), surface_);
-    xdg_surface_add_listener(xdg_surface_, &kSurfaceListener, this);
     pool_.released = [this] { commit_if_ready(); };
+}
+
+void Toplevel::make_shell_surface() {
+    xdg_surface_ = xdg_wm_base_get_xdg_surface(connection_.shell(), surface_);
+    xdg_surface_add_listener(xdg_surface_, &kSurfaceListener, this);
 }
 
 Toplevel::Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title) : Toplevel(connection) {
     fullscreen_on_ = fullscreen_on;
+    if (!fullscreen_on_ && !connection.decoration_manager()) {
+        decorate_by_libdecor(title);
+        return;
+    }
+    make_shell_surface();
     toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
     xdg_toplevel_set_title(toplevel_, title);
     xdg_toplevel_set_app_id(toplevel_, "glimmerframes");
     if (fullscreen_on) xdg_toplevel_set_fullscreen(toplevel_, fullscreen_on);
+    else server_decoration_ = std::make_unique<ServerDecoration>(connection.decoration_manager(), toplevel_);
     // The first commit, without a buffer, asks for the first configure.
     wl_surface_commit(surface_);
 }
 
+void Toplevel::decorate_by_libdecor(const char* title) {
+    LibdecorFrame::Events events;
+    events.configured = [this](int width, int height) {
+        configured_width_ = width;
+        configured_height_ = height;
+        configured();
+    };
+    events.close_requested = [this] { on_toplevel_close(this, toplevel_); };
+    events.commit_wanted = [this] {
+        wl_surface_commit(surface_);
+        connection_.flush();
+    };
+    libdecor_frame_ = std::make_unique<LibdecorFrame>(connection_, surface_, title, std::move(events));
+    xdg_surface_ = libdecor_frame_->shell_surface();
+    toplevel_ = libdecor_frame_->toplevel();
+}
+
 Toplevel::Toplevel(Connection& connection, Toplevel& parent, const Area& place) : Toplevel(connection) {
+    make_shell_surface();
     xdg_positioner* positioner = xdg_wm_base_create_positioner(connection.shell());
     xdg_positioner_set_size(positioner, place.width(), place.height());
     // Its top-left corner on the anchor point, and left there even where it leaves the output.
@@ -54,8 +82,12 @@ Toplevel::Toplevel(Connection& connection, Toplevel& parent, const Area& place) 
 Toplevel::~Toplevel() {
     if (frame_) wl_callback_destroy(frame_);
     if (popup_) xdg_popup_destroy(popup_);
-    if (toplevel_) xdg_toplevel_destroy(toplevel_);
-    xdg_surface_destroy(xdg_surface_);
+    server_decoration_.reset();
+    if (libdecor_frame_) libdecor_frame_.reset();
+    else {
+        if (toplevel_) xdg_toplevel_destroy(toplevel_);
+        xdg_surface_destroy(xdg_surface_);
+    }
     wl_surface_destroy(surface_);
     pool_.clear();
 }
@@ -65,7 +97,9 @@ void Toplevel::set_size(int width, int height, int buffer_scale) {
     pool_.resize(width, height);
     last_shown_ = nullptr;
     buffer_scale_ = buffer_scale;
-    if (toplevel_ && !fullscreen_on_) {
+    if (libdecor_frame_) {
+        libdecor_frame_->set_content_size(width / buffer_scale, height / buffer_scale);
+    } else if (toplevel_ && !fullscreen_on_) {
         // A window of one size only: tiling compositors float it at that size.
         xdg_toplevel_set_min_size(toplevel_, width / buffer_scale, height / buffer_scale);
         xdg_toplevel_set_max_size(toplevel_, width / buffer_scale, height / buffer_scale);
@@ -75,11 +109,13 @@ void Toplevel::set_size(int width, int height, int buffer_scale) {
 }
 
 void Toplevel::set_title(const std::string& title) {
-    if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
+    if (libdecor_frame_) libdecor_frame_->set_title(title.c_str());
+    else if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
 }
 
 void Toplevel::set_parent(const Toplevel* parent) {
-    if (toplevel_) xdg_toplevel_set_parent(toplevel_, parent ? parent->toplevel_ : nullptr);
+    if (libdecor_frame_) libdecor_frame_->set_parent(parent ? parent->libdecor_frame_.get() : nullptr);
+    else if (toplevel_) xdg_toplevel_set_parent(toplevel_, parent ? parent->toplevel_ : nullptr);
 }
 
 void Toplevel::changed(const std::vector<Area>& areas) {
@@ -124,17 +160,21 @@ void Toplevel::commit_if_ready() {
 void Toplevel::on_surface_configure(void* data, xdg_surface* surface, uint32_t serial) {
     auto* self = static_cast<Toplevel*>(data);
     xdg_surface_ack_configure(surface, serial);
-    bool first = !self->configured_;
-    self->configured_ = true;
-    if (self->reconfigured) self->reconfigured();
-    if (first) self->changed_all();
+    self->configured();
+}
+
+void Toplevel::configured() {
+    bool first = !configured_;
+    configured_ = true;
+    if (reconfigured) reconfigured();
+    if (first) changed_all();
     // A configure wants a commit in reply; with nothing new to show, one without a buffer.
-    if (self->pending_.empty() && !self->frame_) {
-        wl_surface_commit(self->surface_);
-        self->connection_.flush();
+    if (pending_.empty() && !frame_) {
+        wl_surface_commit(surface_);
+        connection_.flush();
         return;
     }
-    self->commit_if_ready();
+    commit_if_ready();
 }
 
 void Toplevel::on_toplevel_configure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array* states) {

@@ -23,13 +23,16 @@ struct xdg_toplevel;
 namespace glim::display {
 
 class Connection;
+class LibdecorFrame;
+class ServerDecoration;
 
 class Toplevel {
 public:
     // Draws `areas` (buffer pixels) into a buffer of `width` pixels a row.
     using Painter = std::function<void(const std::vector<Area>& areas, uint32_t* pixels, size_t stride)>;
 
-    // `fullscreen_on`: full screen on that output; nullptr: an ordinary window.
+    // `fullscreen_on`: full screen on that output; nullptr: an ordinary window, decorated
+    // (decoration.h).
     Toplevel(Connection& connection, wl_output* fullscreen_on, const char* title);
     // A pop-up of `parent`'s, at `place` of the parent's surface (the compositor's pixels)
     // and of that size; it takes no grab, so it stays until we take it away.
@@ -74,6 +77,10 @@ public:
 
 private:
     explicit Toplevel(Connection& connection);
+    void make_shell_surface();
+    void decorate_by_libdecor(const char* title);
+    // What every configure brings, once answered.
+    void configured();
     void commit_if_ready();
 
     Connection& connection_;
@@ -81,6 +88,8 @@ private:
     xdg_surface* xdg_surface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;  // or
     xdg_popup* popup_ = nullptr;
+    std::unique_ptr<ServerDecoration> server_decoration_;  // or
+    std::unique_ptr<LibdecorFrame> libdecor_frame_;         // which owns the two above
     wl_callback* frame_ = nullptr;
     wl_output* fullscreen_on_ = nullptr;  // full screen there; nullptr: an ordinary window
     // Full screen asked for again after a configure without it, and no configure with it

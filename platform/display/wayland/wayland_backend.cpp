@@ -32,6 +32,15 @@ public:
         input_.keyboard_entered = [this](wl_surface* surface) {
             if (apart_) desktop_windows_.focused(surface);
         };
+        input_.keyboard_left = [this](wl_surface* surface) {
+            if (apart_) desktop_windows_.unfocused(surface);
+        };
+        input_.keyboard_gone = [this] {
+            if (apart_) desktop_windows_.keyboard_gone();
+        };
+        input_.entering_moves = [this](wl_surface* surface) {
+            return apart_ || (window_ && surface == window_->surface());
+        };
     }
     ~WaylandBackend() override { close(); }
 
@@ -92,9 +101,16 @@ public:
             shown_ = false;
             apart_ = true;
         }
-        if (int scale = apart_scale(std::getenv("GLIM_SCALE"), windows, width_, height_, display_width_, display_height_))
+        // A backdrop is shown full screen, unscaled: the scale is its dialogs'.
+        std::vector<DesktopWindow> scaled;
+        for (const DesktopWindow& w : windows)
+            if (!is_backdrop(w, width_, height_)) scaled.push_back(w);
+        if (int scale = apart_scale(std::getenv("GLIM_SCALE"), scaled, width_, height_, display_width_, display_height_))
             apart_scale_ = scale;
-        desktop_windows_.follow(windows, apart_scale_);
+        BackdropOutput backdrops_on;
+        if (std::vector<const Output*> known = outputs_.known(); !known.empty())
+            backdrops_on = {known.front()->output, known.front()->scale};
+        desktop_windows_.follow(windows, apart_scale_, backdrops_on);
     }
 
     void present(const Screen& screen, const std::vector<Area>& areas) override {
@@ -130,7 +146,7 @@ public:
         uint32_t now = core::clock().now_ms();
         if (now != last_dispatch_ms_) {
             last_dispatch_ms_ = now;
-            connection_.dispatch(0);
+            dispatch(0);
         }
         out.insert(out.end(), events_.begin(), events_.end());
         events_.clear();
@@ -141,7 +157,7 @@ public:
             if (!events_.empty()) return;
             int32_t remaining = static_cast<int32_t>(deadline_ms - core::clock().now_ms());
             if (remaining <= 0) return;
-            connection_.dispatch(remaining);
+            dispatch(remaining);
         }
     }
 
@@ -162,6 +178,11 @@ public:
     const char* name() const override { return "wayland"; }
 
 private:
+    void dispatch(int timeout_ms) {
+        connection_.dispatch(timeout_ms);
+        if (apart_) desktop_windows_.settle_focus();
+    }
+
     // The show: the screen on the first output, the background colour on every other.
     void show_full_screen() {
         window_.reset();
