@@ -1,6 +1,7 @@
 // The setup dialog from the user's side: what it shows for the settings, what OK writes and
 // Cancel does not, the speed bar, and the password button.
 #include <cstring>
+#include <filesystem>
 
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
@@ -154,6 +155,30 @@ TEST(SetupDialog, AMissingFileIsRefusedWithAMessageAndTheDialogStays) {
     run.run();
     EXPECT_EQ(message.rfind("C:\\PICS\\GONE.BMP\nFile not found.", 0), 0u) << message;
     EXPECT_EQ(run.control_ini(), "[Glimmerframes]\nBmp=C:\\PICS\\OLD.BMP\n");
+}
+
+// Settings that cannot be written are not lost without a word (CONTROL.INI stands in the
+// way as a directory, which no user may write over, root included).
+TEST(SetupDialog, ASaveThatFailsIsToldInAMessageBox) {
+    SetupRun run(24, nullptr);
+    run.make_file("PICS/CAT.JPG");
+    std::filesystem::create_directories(run.host_path("WINDOWS/CONTROL.INI"));
+    std::string message, caption;
+    run.then([&](HWND) {
+        run.platform.type("C:\\PICS\\CAT.JPG");
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND box) {
+        EXPECT_NE(box, run.setupDialog);
+        message = run.text_of(box, -1);
+        char title[64] = "";
+        GetWindowText(box, title, sizeof title);
+        caption = title;
+        run.platform.key(VK_RETURN);
+    });
+    run.run();
+    EXPECT_EQ(message, "The settings could not be saved in C:\\WINDOWS\\CONTROL.INI.");
+    EXPECT_EQ(caption, "Glimmerframes SetUp");
 }
 
 // The speed bar as the display mode changes, and its page steps.
