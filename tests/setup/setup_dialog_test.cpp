@@ -297,6 +297,7 @@ TEST(SetupDialog, OpensWhereBmpSays) {
 
 TEST(SetupDialog, HelpOpensTheHelpFilesIndex) {
     SetupRun run(24, nullptr);
+    std::filesystem::copy_file(glim::testing::build_path("glimhelp.hlp"), run.host_path("WINDOWS/glimhelp.hlp"));
     glim::user::dialogs::clear_help_calls();
     run.then([&](HWND dialog) {
         run.platform.key_down(VK_MENU);
