@@ -55,6 +55,9 @@ struct ModuleResources {
     int bitmapCount;
     const BinaryResource* icons;
     int iconCount;
+    // What `--help` prints before the program starts (then `--version` prints its version);
+    // nullptr leaves both to the program's command line.
+    const char* usage = nullptr;
 };
 
 // Each program defines its module's resources and its entry; the platform's main()

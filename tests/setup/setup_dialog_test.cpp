@@ -80,6 +80,7 @@ TEST(SetupDialog, OkWritesOnlyAPictureFile) {
         {"PICS/CAT.GIF", "C:\\PICS\\CAT.GIF", true},
         {"PICS/DOG.BMP", "C:\\PICS\\DOG.BMP", true},
         {"PICS/owl.jpg", "C:\\PICS\\owl.jpg", true},
+        {"PICS/bee.jpeg", "C:\\PICS\\bee.jpeg", true},
         {"PICS/NOTES.TXT", "C:\\PICS\\NOTES.TXT", false},
     };
     for (const Case& c : cases) {
