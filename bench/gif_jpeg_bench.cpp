@@ -18,19 +18,19 @@
 
 #include <jpeglib.h>
 
+#include "engine/show_state.h"
+#include "messages/error_state.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/kernel/paths.h"
 #include "platform_child.h"
 #include "registry.h"
-#include "show_child.h"
 #include "samples/gif_writer.h"
 #include "samples/jpeg_writer.h"
 #include "samples/quantize.h"
-#include "engine/show_state.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
+#include "show_child.h"
 #include "user/message_queue.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
+#include "messages/error_state.h"
 #include "pictures/file_list.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

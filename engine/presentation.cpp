@@ -5,10 +5,10 @@
 
 #include <cstring>
 
+#include "messages/error_state.h"
 #include "pictures/color_reduction.h"
 #include "pictures/picture.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "shell/shell_state.h"
 
 PresentationState gPresentation;

@@ -10,10 +10,11 @@
 #include "engine/left_out_pictures.h"
 #include "engine/presentation.h"
 #include "engine/show_state.h"
+#include "messages/error_state.h"
+#include "messages/message_dialog.h"
 #include "pictures/file_list.h"
 #include "pictures/names.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/presentation.h"
 #include "engine/show_state.h"
+#include "messages/error_state.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
+#include "messages/error_state.h"
 #include "pictures/color_reduction.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/core/handles.h"
 #include "platform/display/screen.h"
 #include "platform/kernel/paths.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
+#include "messages/help.h"
+#include "messages/message_dialog.h"
 #include "password/password_storage.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "messages/message_dialog.h"
 #include "password/password_storage.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "shell/shell_state.h"
 
 namespace {

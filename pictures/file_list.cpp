@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "messages/error_state.h"
 #include "pictures/names.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "messages/error_state.h"
 #include "pictures/jpeg.h"
 #include "pictures/names.h"
-#include "setup/messages.h"
 
 Picture gPicture;
 LoadFailure gLoadFailure = LoadFailure::kNone;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "engine/show_state.h"
+#include "messages/error_state.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/shell_state.h"
 
 namespace {

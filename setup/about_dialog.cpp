@@ -1,8 +1,8 @@
 // The About box: the logo at half size with its shadow on a highlight-coloured ground.
 #include "engine/presentation.h"
+#include "messages/message_dialog.h"
 #include "resources/resource_ids.h"
 #include "setup/logo.h"
-#include "setup/messages.h"
 #include "setup/setup_state.h"
 #include "shell/shell_state.h"
 

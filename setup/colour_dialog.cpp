@@ -2,8 +2,8 @@
 // when it ends with OK itself.
 #include "setup/colour_dialog.h"
 
+#include "messages/message_dialog.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "setup/setup_state.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/presentation.h"
+#include "messages/help.h"
 #include "password/change_password.h"
 #include "pictures/names.h"
 #include "resources/resource_ids.h"
 #include "setup/colour_dialog.h"
 #include "setup/logo_button.h"
-#include "setup/messages.h"
 #include "setup/setup_state.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"

@@ -2,8 +2,9 @@
 // whose engine runs whenever the message queue is empty.
 #include "engine/presentation.h"
 #include "engine/show_step.h"
+#include "messages/colour_check.h"
+#include "messages/error_state.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "setup/setup_dialog.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"

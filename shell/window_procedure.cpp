@@ -5,9 +5,9 @@
 
 #include "engine/presentation.h"
 #include "engine/show_step.h"
+#include "messages/error_state.h"
 #include "password/password_prompt.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 

@@ -1,6 +1,13 @@
 // The one contract of a display backend: it shows the virtual screen and reports input.
 // The window manager draws into the screen itself; a backend never looks at windows.
 // Backends are picked by name from a table (see make_backend), never by #ifdef.
+//
+// Adding a backend: a folder of its own beside x11/, wayland/ and headless/, including only
+// what lies here in display/ (and core/, api.h), never another backend's files; one class
+// deriving from Backend with a factory and a "can it run here" check in its folder's main
+// header; one entry in the table of backend.cpp, the only file that names them all. Tests:
+// copy tests/display/headless_backend_test.cpp for the contract's promises and, for a
+// desktop, a real-window suite like tests/desktop (X11) or tests/wayland.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +60,36 @@ public:
     // Takes the keyboard and the pointer for this program alone, or lets them go; false when
     // the display has no such thing.
     virtual bool grab_input(bool grabbed) { return false; }
+    // True once the window the show draws into was taken away by another program, and the
+    // run is to end.
+    virtual bool window_lost() const { return false; }
     virtual void close() = 0;
     virtual const char* name() const = 0;
 };
 
-// The backend the setting names ("headless", "sdl", "wayland"); nullptr for an unknown name.
-std::unique_ptr<Backend> make_backend(const DisplaySetting& setting);
+// An entry of the table of backends: what starting the platform needs to know of one
+// before it is made.
+struct BackendKind {
+    const char* name;
+    // True when it can run here (a display answers); nullptr for one that runs only when
+    // asked for by name.
+    bool (*can_run_here)();
+    bool desktop;        // a bare name asks for the whole display, not a default size
+    bool given_windows;  // draws into a window another program gives (an xscreensaver hack's)
+    bool virtual_time;   // runs on the virtual clock, its input from a script
+    // The backend, not yet open; nullptr with a reason in `error`.
+    std::unique_ptr<Backend> (*make)(const DisplaySetting& setting, std::string& error);
+};
+
+// The kind of this name; nullptr for an unknown name.
+const BackendKind* find_backend(const std::string& name);
+// The first of the table that can run here or, for a window given to draw into, the one
+// that draws into such windows; nullptr when none can.
+const BackendKind* reachable_backend(bool given_window);
+// The names of the table, for messages ("sdl, wayland, headless").
+std::string backend_names();
+// The backend the setting names; nullptr with a reason in `error`.
+std::unique_ptr<Backend> make_backend(const DisplaySetting& setting, std::string& error);
 
 // The backend in use. Until one is installed a headless one stands in, so that tests of
 // single layers run without starting the platform.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend.h"
+
 namespace glim::display {
 
 namespace {
@@ -35,15 +37,15 @@ std::vector<std::string> split(const std::string& text, char separator) {
 bool parse_display_setting(const std::string& text, DisplaySetting& setting, std::string& error) {
     size_t colon = text.find(':');
     std::string name = text.substr(0, colon);
-    bool desktop = name == "sdl" || name == "wayland";
-    if (!desktop && name != "headless") {
-        error = "unknown display \"" + text + "\" (sdl, wayland, either with :WxH[xD], or headless:WxHxD)";
+    const BackendKind* kind = find_backend(name);
+    if (!kind) {
+        error = "unknown display \"" + text + "\" (one of " + backend_names() + ", with :WxH or :WxHxD)";
         return false;
     }
     DisplaySetting result;
     result.backend = name;
     if (colon == std::string::npos) {
-        if (desktop) {
+        if (kind->desktop) {
             result.width = result.height = 0;
         }
         setting = result;

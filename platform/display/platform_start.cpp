@@ -11,12 +11,9 @@
 #include "core/clock.h"
 #include "core/handles.h"
 #include "display_setting.h"
-#include "headless_backend.h"
 #include "screen.h"
 #include "user/input.h"
 #include "user/pacing.h"
-#include "wayland/connection.h"
-#include "x11_guard.h"
 
 namespace glim::display {
 
@@ -31,8 +28,6 @@ constexpr unsigned kGraceSeconds = 3;
 void on_signal(int signal) {
     if (termination_signal) _exit(128 + signal);
     termination_signal = signal;
-    // A hack is ended when its window is taken away: what Xlib says about it is no news.
-    silence_x11_errors();
     alarm(kGraceSeconds);
 }
 
@@ -55,18 +50,6 @@ bool parse_clock_start(const std::string& text, int64_t& seconds) {
     return seconds < 86400;
 }
 
-bool set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// An X server first (also Xwayland beside a Wayland compositor), then a Wayland compositor.
-std::string reachable_display() {
-    if (set("DISPLAY") && x11_root_window()) return "sdl";
-    if (set("WAYLAND_DISPLAY") && wayland_compositor_reachable()) return "wayland";
-    return "headless:640x480x24";
-}
-
 }  // namespace
 
 PlatformOptions options_from_environment() {
@@ -82,33 +65,36 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
     install_signal_handlers();
     DisplaySetting setting;
     std::string text = options.display;
-    if (text.empty()) text = options.given_window ? "sdl" : reachable_display();
+    if (text.empty()) {
+        const BackendKind* reachable = reachable_backend(options.given_window.has_value());
+        if (!reachable) {
+            // A run that no one can see or end would only burn a core.
+            error = "no display: neither an X server ($DISPLAY) nor a Wayland compositor ($WAYLAND_DISPLAY) "
+                    "answers; GLIM_DISPLAY=headless:WxHxD runs without one";
+            return false;
+        }
+        text = reachable->name;
+    }
     if (!parse_display_setting(text, setting, error)) return false;
+    const BackendKind& kind = *find_backend(setting.backend);
     if (options.given_window) {
-        if (setting.backend != "sdl") {
+        if (!kind.given_windows) {
             error = "drawing into a given window needs the sdl display";
             return false;
         }
         setting.given_window = options.given_window;
     }
-
-    Script script;
-    if (!options.script.empty()) {
-        if (setting.backend != "headless") {
-            error = "GLIM_SCRIPT needs the headless display";
-            return false;
-        }
-        if (!load_script(options.script, script, error)) return false;
-    }
-
-    std::unique_ptr<Backend> backend = make_backend(setting);
-    if (!backend) {
-        error = "no display backend \"" + setting.backend + "\"";
+    if (!options.script.empty() && !kind.virtual_time) {
+        error = "GLIM_SCRIPT needs the headless display";
         return false;
     }
+    setting.script = options.script;
+
+    std::unique_ptr<Backend> backend = make_backend(setting, error);
+    if (!backend) return false;
     int64_t day_seconds = kUsualStartSeconds;
     if (!options.clock_start.empty()) {
-        if (setting.backend != "headless") {
+        if (!kind.virtual_time) {
             error = "GLIM_CLOCK_START needs the headless display";
             return false;
         }
@@ -117,7 +103,7 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
             return false;
         }
     }
-    if (setting.backend == "headless") core::use_virtual_clock(0, kVirtualDay + day_seconds);
+    if (kind.virtual_time) core::use_virtual_clock(0, kVirtualDay + day_seconds);
     else core::use_real_clock();
     int width = setting.width, height = setting.height;
     if (!backend->open(width, height, setting.depth, error)) return false;
@@ -126,9 +112,6 @@ bool start_platform(const PlatformOptions& options, std::string& error) {
                 std::to_string(setting.depth) + " screen";
         backend->close();
         return false;
-    }
-    if (auto* headless = dynamic_cast<HeadlessBackend*>(backend.get())) {
-        headless->set_script(std::move(script));
     }
     install_backend(std::move(backend));
     // GetCursorPos tells where the pointer is from the start, as the show's reference.
@@ -157,7 +140,9 @@ void exit_platform(int status) {
 void check_termination() {
     if (termination_signal) exit_platform(128 + termination_signal);
     // The window we were given is gone: its owner has no more use for the show.
-    if (x11_window_gone()) exit_platform(0);
+    if (backend().window_lost()) exit_platform(0);
 }
+
+bool termination_requested() { return termination_signal != 0; }
 
 }  // namespace glim::display

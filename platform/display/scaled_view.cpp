@@ -31,6 +31,22 @@ int view_scale(const char* setting, const Area& view, int screen_width, int scre
     return std::max(1, std::min(wanted, fits));
 }
 
+int apart_scale(const char* setting, const std::vector<DesktopWindow>& windows, int screen_width, int screen_height,
+                int display_width, int display_height) {
+    int scale = 0;
+    for (const DesktopWindow& w : windows) {
+        if (w.shown.empty()) continue;
+        int fits = view_scale(setting, w.shown, screen_width, screen_height, display_width, display_height);
+        scale = scale ? std::min(scale, fits) : fits;
+    }
+    return scale;
+}
+
+Area screen_area_of(const Area& pixels, const Area& view, int scale) {
+    return {view.left + pixels.left / scale, view.top + pixels.top / scale, view.left + (pixels.right + scale - 1) / scale,
+            view.top + (pixels.bottom + scale - 1) / scale};
+}
+
 Area window_area(const Area& area, const Area& view, int scale) {
     Area shown = area.intersect(view);
     return {(shown.left - view.left) * scale, (shown.top - view.top) * scale, (shown.right - view.left) * scale,

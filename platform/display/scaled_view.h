@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "damage.h"
+#include "desktop_window.h"
 
 namespace glim::display {
 
@@ -24,8 +25,18 @@ constexpr int kLargestScale = 8;
 int view_scale(const char* setting, const Area& view, int screen_width, int screen_height,
                int display_width, int display_height);
 
+// The one scale of the windows shown apart, each in a desktop window of its own, on every
+// desktop: the largest at which each of them still fits (view_scale of each), so that they
+// keep their sizes to one another. Asked again at each change, so a window that would not
+// fit brings all down to the scale at which it does. 0 when none shows anything.
+int apart_scale(const char* setting, const std::vector<DesktopWindow>& windows, int screen_width, int screen_height,
+                int display_width, int display_height);
+
 // The window's pixels that show `area` of the screen.
 Area window_area(const Area& area, const Area& view, int scale);
+
+// The inverse: the screen's area that these pixels of the window show.
+Area screen_area_of(const Area& pixels, const Area& view, int scale);
 
 // A point of the window, back in screen coordinates.
 void window_to_screen(int& x, int& y, const Area& view, int scale);

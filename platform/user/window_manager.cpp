@@ -6,6 +6,7 @@
 #include "desktop_windows.h"
 #include "window.h"
 #include "window_manager.h"
+#include "display/area_pieces.h"
 #include "display/screen.h"
 
 namespace glim::user {
@@ -16,27 +17,6 @@ unsigned generation = 1;
 
 gdi::Rect to_gdi(const Rect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-void subtract(std::vector<Rect>& pieces, const Rect& hole) {
-    if (hole.empty()) return;
-    std::vector<Rect> result;
-    result.reserve(pieces.size() + 4);
-    for (const Rect& piece : pieces) {
-        Rect overlap = piece.intersect(hole);
-        if (overlap.empty()) {
-            result.push_back(piece);
-            continue;
-        }
-        if (piece.top < overlap.top) result.push_back({piece.left, piece.top, piece.right, overlap.top});
-        if (overlap.bottom < piece.bottom)
-            result.push_back({piece.left, overlap.bottom, piece.right, piece.bottom});
-        if (piece.left < overlap.left)
-            result.push_back({piece.left, overlap.top, overlap.left, overlap.bottom});
-        if (overlap.right < piece.right)
-            result.push_back({overlap.right, overlap.top, piece.right, overlap.bottom});
-    }
-    pieces.swap(result);
-}
-
 // Siblings above `window` in its list that are visible.
 void subtract_siblings_above(std::vector<Rect>& pieces, Window& window) {
     std::vector<HWND>& list = sibling_list(window);
@@ -44,7 +24,7 @@ void subtract_siblings_above(std::vector<Rect>& pieces, Window& window) {
         if (h == window.handle) break;
         Window* other = find_window(h);
         if (other && other->visible_flag())
-            subtract(pieces, other->is_child() ? window_rect_on_screen(*other) : shown_part(*other));
+            display::cut_out(pieces, other->is_child() ? window_rect_on_screen(*other) : shown_part(*other));
     }
 }
 
@@ -83,7 +63,7 @@ bool window_visible_area(HWND handle, bool whole_window, gdi::WindowArea& target
     if (w->style & WS_CLIPCHILDREN) {
         for (HWND child : w->children) {
             Window* c = find_window(child);
-            if (c && c->visible_flag()) subtract(pieces, window_rect_on_screen(*c));
+            if (c && c->visible_flag()) display::cut_out(pieces, window_rect_on_screen(*c));
         }
     }
     for (Window* p = w; p && p->is_child();) {

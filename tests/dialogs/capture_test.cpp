@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "dialog_session.h"
-#include "display/capture.h"
+#include "display/headless/capture.h"
 #include "display/screen.h"
 
 using namespace dialog_test;

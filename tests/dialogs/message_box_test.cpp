@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "dialog_session.h"
-#include "display/capture.h"
+#include "display/headless/capture.h"
 #include "display/screen.h"
 
 using namespace dialog_test;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "display/capture.h"
+#include "display/headless/capture.h"
 #include "display/screen.h"
 #include "support/headless.h"
 #include "support/png_reader.h"

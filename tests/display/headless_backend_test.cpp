@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/script.h"
+#include "display/headless/script.h"
 #include "display/screen.h"
 #include "support/headless.h"
 

@@ -38,6 +38,27 @@ TEST(ScaledView, TheScaleComesFromTheSettingOrAWideDisplayAndAlwaysFits) {
     }
 }
 
+TEST(ScaledView, WindowsApartShareTheLargestScaleAtWhichEachStillFits) {
+    using glim::display::DesktopWindow;
+    DesktopWindow setup{1, Area{685, 408, 1235, 672}, "Setup"};   // 550 x 264
+    DesktopWindow tall{2, Area{100, 10, 400, 1000}, "Tall"};      // 300 x 990: once only
+    DesktopWindow hidden{3, Area{}, "Hidden"};
+    struct Case {
+        std::vector<DesktopWindow> windows;
+        int scale;
+    } cases[] = {
+        {{setup}, 3},
+        {{setup, hidden}, 3},        // a window showing nothing does not count
+        {{setup, tall}, 1},          // the tall one fits only once: all come down with it
+        {{tall, setup}, 1},          // whatever the order
+        {{hidden}, 0},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(glim::display::apart_scale("3", c.windows, 1920, 1080, 1920, 1080), c.scale) << c.windows.size();
+    }
+}
+
 TEST(ScaledView, WindowPointsAndAreasMapBetweenWindowAndScreen) {
     const Area view{100, 50, 300, 150};
     struct Case {

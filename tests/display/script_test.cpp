@@ -2,7 +2,7 @@
 
 #include "api.h"
 #include "display/display_setting.h"
-#include "display/script.h"
+#include "display/headless/script.h"
 
 using namespace glim::display;
 using Type = InputEvent::Type;

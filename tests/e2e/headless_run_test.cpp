@@ -76,6 +76,33 @@ TEST_F(HeadlessRun, TerminationEndsTheRunPromptly) {
     EXPECT_LT(run.ms_after_terminate, 2000);
 }
 
+TEST_F(HeadlessRun, WithoutADisplayAndWithoutHeadlessAskedForTheStartSaysSoAndEnds) {
+    RunOptions options;
+    options.display.clear();  // no GLIM_DISPLAY: the program looks for a desktop
+    options.environment = {"DISPLAY=", "WAYLAND_DISPLAY="};
+    options.timeout_seconds = 10;
+    RunResult run = run_program(demo(), options);
+    EXPECT_FALSE(run.timed_out) << "it ran on unseen";
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("GLIM_DISPLAY=headless"), std::string::npos) << run.err;
+}
+
+TEST_F(HeadlessRun, AScriptWithoutEndGoesOnInRealTimeInsteadOfSpinning) {
+    for (const std::string& script : {std::string(), "10 capture " + dir + "/up.png\n"}) {
+        SCOPED_TRACE(script);
+        RunOptions options;
+        options.script = script;
+        options.terminate_after_ms = 4000;
+        options.timeout_seconds = 20;
+        RunResult run = run_program(demo(), options);
+        EXPECT_EQ(run.exit_code, 128 + 15) << "it went on until stopped: " << run.err;
+        EXPECT_NE(run.err.find("goes on in real time"), std::string::npos) << run.err;
+        // A spinning run would use the whole four seconds of a core.
+        EXPECT_LT(run.cpu_ms, 2000) << "the run spun a core waiting for input that cannot come";
+    }
+}
+
 // Waits until a file exists.
 bool wait_for_file(const std::string& path) {
     for (int i = 0; i < 400; ++i) {

@@ -1,8 +1,8 @@
 // Input while a big picture becomes the screen bitmap (the reduction to 256 colours, the
 // device bitmap) ends that work as input ends a long load: state 10, nothing left, and the
 // show's reaction to state 10 does the rest.
-#include "platform/display/headless_backend.h"
-#include "platform/display/script.h"
+#include "platform/display/headless/headless_backend.h"
+#include "platform/display/headless/script.h"
 #include "tests/engine/show_fixture.h"
 
 namespace engine_test {

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "messages/error_state.h"
 #include "password/password_prompt.h"
 #include "password/password_storage.h"
 #include "resources/resource_ids.h"
-#include "setup/messages.h"
 #include "tests/password/dialog_script.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/presentation.h"
+#include "messages/error_state.h"
 #include "pictures/file_list.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/core/handles.h"
 #include "platform/kernel/paths.h"
-#include "setup/messages.h"
 #include "shell/settings.h"
 #include "shell/shell_state.h"
 #include "tests/support/temp_prefix.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/show_state.h"
+#include "messages/error_state.h"
 #include "pictures/picture.h"
 #include "platform/api.h"
 #include "platform/user/message_queue.h"
-#include "setup/messages.h"
 #include "shell/shell_state.h"
 #include "support/headless.h"
 

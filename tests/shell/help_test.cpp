@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "messages/help.h"
 #include "platform/kernel/paths.h"
-#include "setup/messages.h"
 #include "tests/support/headless.h"
 #include "user/dialogs/help_record.h"
 

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "setup/messages.h"
+#include "messages/colour_check.h"
+#include "messages/error_state.h"
+#include "messages/message_dialog.h"
 #include "shell/shell_state.h"
 #include "tests/support/headless.h"
 

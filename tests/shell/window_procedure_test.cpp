@@ -10,13 +10,13 @@
 #include "engine/presentation.h"
 #include "engine/show_state.h"
 #include "engine/show_step.h"
+#include "messages/error_state.h"
 #include "password/password_storage.h"
 #include "pictures/picture.h"
-#include "setup/messages.h"
-#include "shell/settings.h"
-#include "shell/shell_state.h"
 #include "platform/kernel/paths.h"
 #include "resources/resource_ids.h"
+#include "shell/settings.h"
+#include "shell/shell_state.h"
 #include "tests/support/headless.h"
 
 namespace {

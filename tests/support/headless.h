@@ -15,7 +15,7 @@
 
 #include "api.h"
 #include "core/handles.h"
-#include "display/headless_backend.h"
+#include "display/headless/headless_backend.h"
 #include "display/input_event.h"
 
 namespace glim::testing {
@@ -85,6 +85,7 @@ struct RunResult {
     std::string err;
     bool timed_out = false;
     int ms_after_terminate = -1;  // how long it took to end after SIGTERM
+    int cpu_ms = 0;               // processor time it used, user and system
 };
 
 struct RunOptions {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "display/wayland/desktop_windows.h"
+#include "display/area_pieces.h"
 
 namespace {
 

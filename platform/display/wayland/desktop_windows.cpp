@@ -2,39 +2,11 @@
 
 #include <algorithm>
 
+#include "display/area_pieces.h"
 #include "display/scaled_view.h"
 #include "display/screen.h"
 
 namespace glim::display {
-
-Area screen_area_of(const Area& pixels, const Area& view, int scale) {
-    return {view.left + pixels.left / scale, view.top + pixels.top / scale, view.left + (pixels.right + scale - 1) / scale,
-            view.top + (pixels.bottom + scale - 1) / scale};
-}
-
-std::vector<Area> uncovered(const Area& area, const std::vector<Area>& holes) {
-    std::vector<Area> pieces;
-    if (!area.empty()) pieces.push_back(area);
-    for (const Area& hole : holes) {
-        std::vector<Area> left;
-        for (const Area& p : pieces) {
-            Area cut = p.intersect(hole);
-            if (cut.empty()) {
-                left.push_back(p);
-                continue;
-            }
-            // The bands above and below the hole, then the parts beside it.
-            Area bands[] = {{p.left, p.top, p.right, cut.top},
-                            {p.left, cut.bottom, p.right, p.bottom},
-                            {p.left, cut.top, cut.left, cut.bottom},
-                            {cut.right, cut.top, p.right, cut.bottom}};
-            for (const Area& band : bands)
-                if (!band.empty()) left.push_back(band);
-        }
-        pieces = std::move(left);
-    }
-    return pieces;
-}
 
 WaylandDesktopWindows::Shown* WaylandDesktopWindows::find(uint16_t id) const {
     for (const auto& shown : shown_)

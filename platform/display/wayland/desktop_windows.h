@@ -23,13 +23,6 @@ namespace glim::display {
 
 class Connection;
 
-// Buffer pixels of a window showing `view` of the screen at `scale`, as the screen's area
-// they show.
-Area screen_area_of(const Area& pixels, const Area& view, int scale);
-
-// The pieces of `area` that none of `holes` covers.
-std::vector<Area> uncovered(const Area& area, const std::vector<Area>& holes);
-
 class WaylandDesktopWindows {
 public:
     WaylandDesktopWindows(Connection& connection, std::deque<InputEvent>& events)

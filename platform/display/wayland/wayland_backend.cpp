@@ -87,12 +87,9 @@ public:
             window_.reset();
             shown_ = false;
             apart_ = true;
-            // One scale for every window, chosen as they go apart: a dialog that opens
-            // later leaves the others as they are.
-            Area covered;
-            for (const DesktopWindow& w : windows) covered = covered.empty() ? w.shown : covered.unite(w.shown);
-            apart_scale_ = view_scale(std::getenv("GLIM_SCALE"), covered, width_, height_, display_width_, display_height_);
         }
+        if (int scale = apart_scale(std::getenv("GLIM_SCALE"), windows, width_, height_, display_width_, display_height_))
+            apart_scale_ = scale;
         desktop_windows_.follow(windows, apart_scale_);
     }
 
@@ -277,6 +274,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_wayland_backend() { return std::make_unique<WaylandBackend>(); }
+bool wayland_can_run_here() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name && *name && wayland_compositor_reachable();
+}
+
+std::unique_ptr<Backend> make_wayland_backend(const DisplaySetting&, std::string&) {
+    return std::make_unique<WaylandBackend>();
+}
 
 }  // namespace glim::display

@@ -10,6 +10,8 @@
 
 namespace glim::display {
 
-std::unique_ptr<Backend> make_wayland_backend();
+// True when $WAYLAND_DISPLAY is set and names a compositor that accepts us.
+bool wayland_can_run_here();
+std::unique_ptr<Backend> make_wayland_backend(const DisplaySetting& setting, std::string& error);
 
 }  // namespace glim::display

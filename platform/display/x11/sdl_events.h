@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "input_event.h"
+#include "display/input_event.h"
 
 namespace glim::display {
 

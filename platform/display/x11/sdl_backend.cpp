@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "core/clock.h"
-#include "desktop_view.h"
-#include "scaled_view.h"
-#include "screen.h"
-#include "sdl_desktop_windows.h"
+#include "display/desktop_view.h"
+#include "display/scaled_view.h"
+#include "display/screen.h"
+#include "desktop_windows.h"
 #include "sdl_events.h"
-#include "sdl_window_surface.h"
-#include "x11_guard.h"
-#include "x11_lock.h"
-#include "x11_monitors.h"
+#include "window_surface.h"
+#include "guard.h"
+#include "lock.h"
+#include "monitors.h"
 
 namespace glim::display {
 
@@ -210,6 +210,8 @@ public:
     // On X11 the lock holds the input on the server (see x11_lock.h). Elsewhere SDL holds
     // the grab whenever the window has the input focus. A window we were given belongs to a
     // program that guards the input itself.
+    bool window_lost() const override { return x11_window_gone(); }
+
     bool grab_input(bool grabbed) override {
         if (!window_ || given_) return false;
         if (x_display_) {
@@ -423,8 +425,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window) {
-    return std::make_unique<SdlBackend>(given_window);
+bool x11_can_run_here() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name && x11_root_window();
+}
+
+std::unique_ptr<Backend> make_sdl_backend(const DisplaySetting& setting, std::string&) {
+    return std::make_unique<SdlBackend>(setting.given_window);
 }
 
 }  // namespace glim::display

@@ -1,4 +1,4 @@
-#include "sdl_desktop_windows.h"
+#include "desktop_windows.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "scaled_view.h"
-#include "screen.h"
+#include "display/scaled_view.h"
+#include "display/screen.h"
 #include "sdl_events.h"
 
 namespace glim::display {
@@ -63,14 +63,8 @@ SdlDesktopWindows::Shown* SdlDesktopWindows::find_sdl(Uint32 sdl_id) {
 void SdlDesktopWindows::follow(const std::vector<DesktopWindow>& wanted, const SDL_Rect& display) {
     display_ = display;
     // One scale for all, so that they keep their places and sizes to one another.
-    const char* setting = std::getenv("GLIM_SCALE");
-    int scale = 0;
-    for (const DesktopWindow& w : wanted) {
-        if (w.shown.empty()) continue;
-        int fits = view_scale(setting, w.shown, display.w, display.h, display.w, display.h);
-        scale = scale ? std::min(scale, fits) : fits;
-    }
-    if (scale) scale_ = scale;
+    if (int scale = apart_scale(std::getenv("GLIM_SCALE"), wanted, display.w, display.h, display.w, display.h))
+        scale_ = scale;
     auto still_wanted = [&](const std::unique_ptr<Shown>& shown) {
         return std::any_of(wanted.begin(), wanted.end(), [&](const DesktopWindow& w) {
             return w.id == shown->window.id && !w.shown.empty();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "screen.h"
+#include "display/screen.h"
 
 namespace glim::display {
 

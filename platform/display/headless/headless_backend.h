@@ -2,7 +2,7 @@
 // from a script at virtual times, and waiting moves the virtual clock.
 #pragma once
 
-#include "backend.h"
+#include "display/backend.h"
 #include "script.h"
 
 namespace glim::display {
@@ -50,6 +50,11 @@ private:
     bool cursor_shown_ = true;
     bool input_grabbed_ = false;
     std::optional<uint32_t> other_monitors_;
+    bool real_time_ = false;  // the script has run out: waiting sleeps
 };
+
+// A run's headless backend, with the setting's script; one without "end" (or none) has the
+// clock keep pace with real time a while after its last line (see pace_unended_script).
+std::unique_ptr<Backend> make_headless_backend(const DisplaySetting& setting, std::string& error);
 
 }  // namespace glim::display

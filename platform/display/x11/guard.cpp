@@ -1,4 +1,4 @@
-#include "x11_guard.h"
+#include "guard.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "display/platform_start.h"
 
 namespace glim::display {
 
@@ -31,7 +33,9 @@ int on_x_error(Display*, XErrorEvent* event) {
     }
     if (about_window && event->resourceid && event->resourceid == replaced_window.load()) return 0;
     // No Xlib call in here: the connection may be in the middle of a request.
-    if (!errors_silenced && !window_gone && !error_reported.exchange(true)) {
+    // A hack is ended when its window is taken away: once the run ends, what Xlib says of
+    // that is no news.
+    if (!errors_silenced && !termination_requested() && !window_gone && !error_reported.exchange(true)) {
         std::fprintf(stderr, "%s: X error %d on request %d.%d (later ones not shown)\n",
                      program_invocation_short_name, event->error_code, event->request_code,
                      event->minor_code);

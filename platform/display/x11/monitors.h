@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "input_event.h"
+#include "display/input_event.h"
 
 namespace glim::display {
 

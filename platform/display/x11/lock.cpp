@@ -1,4 +1,4 @@
-#include "x11_lock.h"
+#include "lock.h"
 
 #include <cerrno>
 #include <cstdio>

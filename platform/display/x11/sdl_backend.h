@@ -8,12 +8,14 @@
 #include <memory>
 #include <optional>
 
-#include "backend.h"
+#include "display/backend.h"
 
 namespace glim::display {
 
-// `given_window`: draw into this X window at its size (0: the root window), leaving input to
-// its owner.
-std::unique_ptr<Backend> make_sdl_backend(std::optional<unsigned long> given_window);
+// True when $DISPLAY is set and an X server answers on it.
+bool x11_can_run_here();
+// The setting's `given_window`: draw into this X window at its size (0: the root window),
+// leaving input to its owner.
+std::unique_ptr<Backend> make_sdl_backend(const DisplaySetting& setting, std::string& error);
 
 }  // namespace glim::display

@@ -243,6 +243,16 @@ bool parse_script(const std::string& text, Script& script, std::string& error) {
     return true;
 }
 
+void pace_unended_script(Script& script) {
+    for (const ScriptStep& step : script.steps) {
+        if (step.kind == ScriptStep::Kind::Input && step.event.type == InputEvent::Type::End) return;
+    }
+    ScriptStep pace;
+    pace.time = (script.steps.empty() ? 0 : script.steps.back().time) + kUnendedScriptGraceMs;
+    pace.kind = ScriptStep::Kind::RealTime;
+    script.steps.push_back(pace);
+}
+
 bool load_script(const std::string& path, Script& script, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

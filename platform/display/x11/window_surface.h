@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "damage.h"
+#include "display/damage.h"
 
 namespace glim::display {
 

@@ -1,9 +1,9 @@
-#include "sdl_window_surface.h"
+#include "window_surface.h"
 
 #include <algorithm>
 
-#include "scaled_view.h"
-#include "screen.h"
+#include "display/scaled_view.h"
+#include "display/screen.h"
 
 namespace glim::display {
 

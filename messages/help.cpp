@@ -2,7 +2,7 @@
 // back afterwards.
 #include <cstdio>
 
-#include "setup/messages.h"
+#include "messages/help.h"
 #include "shell/settings.h"
 
 namespace {

@@ -1,19 +1,10 @@
-#include "setup/messages.h"
+#include "messages/message_dialog.h"
 
 #include <cstdio>
-#include <cstring>
 
+#include "messages/error_state.h"
 #include "resources/resource_ids.h"
 #include "shell/shell_state.h"
-
-uint16_t ErrorState = kErrorNone;
-char gErrorFileName[50] = "";
-
-void SetFileError(const char* name) {
-    ErrorState = kErrorPictureUnreadable;
-    std::strncpy(gErrorFileName, name, sizeof gErrorFileName - 1);
-    gErrorFileName[sizeof gErrorFileName - 1] = '\0';
-}
 
 namespace {
 
@@ -89,14 +80,3 @@ int RunDialog(unsigned templateId, HWND owner, DLGPROC procedure) {
 }
 
 void ShowMessage(HWND owner) { RunDialog(kDialogMessage, owner, MESSAGEDLGPROC); }
-
-int16_t CheckColorDepth(HWND window) {
-    HDC dc = GetDC(window);
-    int bits = GetDeviceCaps(dc, BITSPIXEL);
-    ReleaseDC(window, dc);
-    if (bits == 8) gShell.paletteDisplay = 1;
-    if (bits >= 8) return 1;
-    ErrorState = kErrorTooFewColours;
-    ShowMessage(window);
-    return 0;
-}

@@ -1,4 +1,4 @@
-#include "x11_monitors.h"
+#include "monitors.h"
 
 #include <X11/extensions/Xrandr.h>
 

@@ -17,9 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "desktop_window.h"
-#include "input_event.h"
-#include "sdl_window_surface.h"
+#include "display/desktop_window.h"
+#include "display/input_event.h"
+#include "window_surface.h"
 
 namespace glim::display {
 
