@@ -112,6 +112,13 @@ void HeadlessPlatform::click(int x, int y, display::MouseButton button) {
     release(x, y, button);
 }
 
+void HeadlessPlatform::wheel(int x, int y, int notches) {
+    move(x, y);
+    auto e = event_of(display::InputEvent::Type::Wheel);
+    e.notches = notches;
+    send(e);
+}
+
 void HeadlessPlatform::syscommand(uint16_t command) {
     auto e = event_of(display::InputEvent::Type::SysCommand);
     e.command = command;

@@ -39,6 +39,8 @@ public:
     void click(int x, int y, display::MouseButton button = display::MouseButton::Left);
     void press(int x, int y, display::MouseButton button = display::MouseButton::Left);
     void release(int x, int y, display::MouseButton button = display::MouseButton::Left);
+    // The pointer to x, y, then the wheel turned by `notches` (positive: away from the user).
+    void wheel(int x, int y, int notches);
     void syscommand(uint16_t command);
     void send(const display::InputEvent& event);
 
