@@ -296,6 +296,28 @@ TEST(SetupDialog, OpensWhereBmpSays) {
     }
 }
 
+// The Directories label of a directory too deep for it: the drive, "...", and the end.
+TEST(SetupDialog, ALongDirectoryShowsItsEnd) {
+    SetupRun run(24, "Bmp=C:\\HOME\\ME\\PICTURES\\HOLIDAY\\SEA.BMP\n");
+    run.make_file("HOME/ME/PICTURES/HOLIDAY/SEA.BMP");
+    run.then([&](HWND dialog) {
+        const std::string shown = run.text_of(dialog, 1088);
+        EXPECT_EQ(shown.rfind("c:\\...\\", 0), 0u) << shown;
+        EXPECT_GE(shown.size(), std::string("\\holiday").size());
+        EXPECT_EQ(shown.substr(shown.size() - 8), "\\holiday") << shown;
+        HWND label = GetDlgItem(dialog, 1088);
+        RECT r;
+        GetClientRect(label, &r);
+        HDC dc = GetDC(label);
+        HGDIOBJ former = SelectObject(dc, (HFONT)SendMessage(label, WM_GETFONT, 0, 0));
+        EXPECT_LE((int)LOWORD(GetTextExtent(dc, shown.c_str(), (int)shown.size())), r.right);
+        SelectObject(dc, former);
+        ReleaseDC(label, dc);
+        run.platform.key(VK_ESCAPE);
+    });
+    run.run();
+}
+
 TEST(SetupDialog, HelpOpensTheHelpFilesIndex) {
     SetupRun run(24, nullptr);
     std::filesystem::copy_file(glim::testing::build_path("glimhelp.hlp"), run.host_path("WINDOWS/glimhelp.hlp"));
