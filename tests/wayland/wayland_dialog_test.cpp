@@ -401,7 +401,7 @@ TEST(WaylandDialogs, EachWindowShowsItselfAloneAndADroppedListIsAPopupAtItsPlace
     EXPECT_EQ(at(anchor_x, anchor_y - 10), 0x000000u);
     EXPECT_EQ(at(anchor_x + 50, anchor_y - 2), 0xFFFFFFu);
     EXPECT_EQ(at(anchor_x + 50, anchor_y - 1), 0x000000u);
-    EXPECT_EQ(at(anchor_x + 5, anchor_y + 5), 0x000080u);
+    EXPECT_EQ(at(anchor_x + 2, anchor_y + 3), 0x000080u);  // before the line's text begins
 }
 
 }  // namespace
