@@ -296,6 +296,27 @@ TEST(SetupDialog, OpensWhereBmpSays) {
     }
 }
 
+// On a wide screen the setup keeps its own size: a desktop shows it magnified, and only the
+// dialogs over a running show are made larger themselves.
+TEST(SetupDialog, KeepsItsSizeOnAWideScreen) {
+    auto size_on = [](int width, int height) {
+        SIZE size{0, 0};
+        SetupRun run(24, nullptr, width, height);
+        run.then([&](HWND dialog) {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            size = SIZE{(int16_t)(r.right - r.left), (int16_t)(r.bottom - r.top)};
+            run.platform.key(VK_ESCAPE);
+        });
+        run.run();
+        return size;
+    };
+    SIZE small = size_on(640, 480), wide = size_on(3840, 2160);
+    EXPECT_GT(small.cx, 0);
+    EXPECT_EQ(wide.cx, small.cx);
+    EXPECT_EQ(wide.cy, small.cy);
+}
+
 // The Directories label of a directory too deep for it: the drive, "...", and the end.
 TEST(SetupDialog, ALongDirectoryShowsItsEnd) {
     SetupRun run(24, "Bmp=C:\\HOME\\ME\\PICTURES\\HOLIDAY\\SEA.BMP\n");

@@ -33,12 +33,13 @@ HFONT create_template_font(const DialogTemplate& t, int scale) {
     return CreateFontIndirect(&font);
 }
 
-// Over the show (an owner covering the whole screen) a dialog has no desktop window of its own
+// Over the show (a shown owner covering the whole screen; the setup's owner is the same
+// window, hidden) a dialog has no desktop window of its own
 // that could show it magnified, and the show itself is never scaled: at the scale dialogs
 // have on this screen the dialog is made larger itself, in a font that many times the size.
 int scale_over_the_show(HWND owner, const Dialog& unscaled, const DialogTemplate& t) {
     HWND top = owner ? top_level_of(owner) : 0;
-    if (!top || !unscaled.font) return 1;
+    if (!top || !unscaled.font || !IsWindowVisible(top)) return 1;
     const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
     RECT covered;
     GetWindowRect(top, &covered);
