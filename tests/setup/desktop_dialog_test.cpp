@@ -3,46 +3,18 @@
 // also as a desktop user meets it: its window is marked as a dialog of fixed size (neither
 // maximised nor resized) and the click that brings it back from another program's window
 // also acts.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "resources/resource_ids.h"
-#include "setup_run.h"
+#include "dialog_layout.h"
 #include "tests/support/x_server.h"
 
 namespace {
 
-const int kFileList = 1120;
 const char kSettings[] = "Bmp=C:\\PICS\\F000.BMP\n";
-
-struct Layout {
-    int caption = 0;  // rows above the client area
-    int width = 0, height = 0;
-    POINT protect{0, 0};  // the "Protected" check box, from the dialog's top-left corner
-    POINT first_row{0, 0};  // the file list's first row
-};
-
-Layout Measure() {
-    Layout layout;
-    setup_test::SetupRun run(24, kSettings);
-    run.then([&](HWND dialog) {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        layout.width = r.right - r.left;
-        layout.height = r.bottom - r.top;
-        POINT client{0, 0};
-        ClientToScreen(dialog, &client);
-        layout.caption = client.y - r.top;
-        POINT p = run.centre_of(dialog, kSetupProtected);
-        layout.protect = POINT{(int16_t)(p.x - r.left), (int16_t)(p.y - r.top)};
-        p = run.row_centre(dialog, kFileList, 0);
-        layout.first_row = POINT{(int16_t)(p.x - r.left), (int16_t)(p.y - r.top)};
-        run.platform.key(VK_ESCAPE);
-    });
-    run.run();
-    return layout;
-}
 
 // A prefix whose settings choose the first of 500 pictures in C:\PICS.
 std::string PrefixWithManyPictures(const char* tag) {
@@ -68,7 +40,7 @@ std::string ChosenSettings(const std::string& prefix) {
 TEST(SetupRealWindow, TheWheelScrollsTheFileList) {
     for (const char* tool : {"Xvfb", "xdotool"})
         if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
-    Layout layout = Measure();
+    setup_test::DialogLayout layout = setup_test::MeasureDialog();
     ASSERT_GT(layout.width, 0);
     glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "1024x768x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
@@ -96,7 +68,7 @@ TEST(SetupRealWindow, TheWheelScrollsTheFileList) {
 TEST(SetupOnADesktop, ADialogOfFixedSizeWhoseActivatingClickActsAndWhoseListsTakeTheWheel) {
     for (const char* tool : {"Xvfb", "xdotool", "xprop", "xwininfo", "openbox", "xmessage"})
         if (glim::testing::find_on_path(tool).empty()) GTEST_SKIP() << tool << " is not installed";
-    Layout layout = Measure();
+    setup_test::DialogLayout layout = setup_test::MeasureDialog();
     ASSERT_GT(layout.width, 0);
     glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "1024x768x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
