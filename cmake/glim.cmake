@@ -44,7 +44,9 @@ function(glim_test name)
     set(sanitizer_environment ENVIRONMENT_MODIFICATION
         "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  # Parameterised tests are named by their suite's name generator (or index), without the
+  # "# GetParam() = ..." comment that would print a value's bytes in every line about them.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "GLIM_BUILD_DIR=${CMAKE_BINARY_DIR}" ${sanitizer_environment} ${ARG_PROPERTIES})
 endfunction()
 

@@ -79,6 +79,8 @@ void PrepareShow(HWND window, HDC windowDC) {
     gFileList.pattern[0] = '*';
     std::strncpy(gFileList.pattern + 1, tail, 4);
     gFileList.pattern[5] = '\0';
+    // A ".jpeg" picture walks the JPEG pattern, which finds that spelling too.
+    if (IsJpegSpelling(path)) std::strcpy(gFileList.pattern, "*.jpg");
 
     if (SameName(gFileList.pattern, "*.jpg")) ShowLoadingLogo(windowDC);
     gShowStartTime = GetTickCount();

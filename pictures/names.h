@@ -13,9 +13,17 @@ inline bool SameName(const char* a, const char* b) {
     return *a == *b;
 }
 
-// The picture type a file name ends in, by its last three letters: 1 BMP, 2 JPG, 3 GIF, 0 none.
+// True when the name ends in ".jpeg", the Linux spelling of a JPEG file's name.
+inline bool IsJpegSpelling(const char* name) {
+    size_t length = std::strlen(name);
+    return length >= 5 && SameName(name + length - 5, ".jpeg");
+}
+
+// The picture type a file name ends in, by its last three letters: 1 BMP, 2 JPG, 3 GIF, 0 none;
+// a ".jpeg" name is a JPG one.
 inline int16_t PictureTypeOfName(const char* name) {
     size_t length = std::strlen(name);
+    if (IsJpegSpelling(name)) return 2;
     if (length < 3) return 0;
     const char* ending = name + length - 3;
     if (SameName(ending, "bmp")) return 1;

@@ -19,6 +19,7 @@ const DWORD kRecordSize = 72;  // OPENFILENAME as Windows 3.1 lays it out
 const char kFilter[] =
     " (*.BMP)\0*.BMP\0 (*.JPG)\0*.JPG\0 (*.GIF)\0*.GIF\0 All Types\0*.BMP;*.JPG;*.GIF\0";
 const char kTitle[] = "Glimmerframes SetUp";
+const char kNotSaved[] = "The settings could not be saved in C:\\WINDOWS\\CONTROL.INI.";
 
 char gFileBuffer[128];
 char gInitialDirectory[256];
@@ -35,14 +36,15 @@ void SplitPicturePath(const char* path) {
     std::snprintf(gInitialDirectory, sizeof gInitialDirectory, "%.*s", directoryLength, path);
 }
 
-void WriteSettings(const char* path) {
-    WritePrivateProfileString(kSettingsSection, "Bmp", path, kSettingsFile);
-    char list[64];
-    std::snprintf(list, sizeof list, "[%d,%d,%d,%d]", gSettings.mode, gSettings.value, gSettings.fileType,
+// 0 when a key could not be written (the platform says on stderr where and why).
+BOOL WriteSettings(const char* path) {
+    char vals[64], colour[64];
+    std::snprintf(vals, sizeof vals, "[%d,%d,%d,%d]", gSettings.mode, gSettings.value, gSettings.fileType,
                   gSettings.random * 2 + gSettings.isProtected);
-    WritePrivateProfileString(kSettingsSection, "Vals", list, kSettingsFile);
-    std::snprintf(list, sizeof list, "[%d,%d,%d]", gSettings.red, gSettings.green, gSettings.blue);
-    WritePrivateProfileString(kSettingsSection, "bCol", list, kSettingsFile);
+    std::snprintf(colour, sizeof colour, "[%d,%d,%d]", gSettings.red, gSettings.green, gSettings.blue);
+    return WritePrivateProfileString(kSettingsSection, "Bmp", path, kSettingsFile) &&
+           WritePrivateProfileString(kSettingsSection, "Vals", vals, kSettingsFile) &&
+           WritePrivateProfileString(kSettingsSection, "bCol", colour, kSettingsFile);
 }
 
 void DeleteIfHeld(HGDIOBJ* object) {
@@ -82,6 +84,9 @@ void RunSetup(HWND owner) {
 
     BOOL chosen = GetOpenFileName(&request);
     FreeProcInstance(hook);
-    if (chosen && PictureTypeOfName(gFileBuffer) != 0) WriteSettings(gFileBuffer);
+    // A choice that silently goes nowhere would only show as the old settings next time.
+    if (chosen && PictureTypeOfName(gFileBuffer) != 0 && !WriteSettings(gFileBuffer)) {
+        MessageBox(owner, kNotSaved, kTitle, MB_OK | MB_ICONHAND);
+    }
     DeleteSetupObjects();
 }

@@ -58,6 +58,9 @@ struct ModuleResources {
     // What a desktop shows for the program's windows (its _NET_WM_ICON): a packed 24-bit DIB,
     // or none.
     const BinaryResource* desktopIcon = nullptr;
+    // What `--help` prints before the program starts (then `--version` prints its version);
+    // nullptr leaves both to the program's command line.
+    const char* usage = nullptr;
 };
 
 // Each program defines its module's resources and its entry; the platform's main()

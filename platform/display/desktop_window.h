@@ -15,6 +15,7 @@ struct DesktopWindow {
     std::string title;   // its caption
     uint16_t owner = 0;  // the shown window it belongs to (0: none); it stays above that one
     bool popup = false;  // an owned pop-up without a caption (a dropped list): unmanaged
+    bool dialog = false;  // a captioned window without a sizing frame: a dialog, of fixed size
     bool active = false;
     bool operator==(const DesktopWindow&) const = default;
 };

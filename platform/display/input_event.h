@@ -16,6 +16,7 @@ struct InputEvent {
         ButtonDown,    // button at x, y
         ButtonUp,
         DoubleClick,   // a second press that the backend already knows is a double click
+        Wheel,         // the wheel turned by `notches` where the pointer last was
         CloseRequest,  // the user closed the window: WM_SYSCOMMAND SC_CLOSE to `window`, or
                        // to the active one when it is 0
         Moved,         // the desktop moved `window`'s desktop window: its shown part is at x, y
@@ -30,6 +31,7 @@ struct InputEvent {
     int y = 0;
     MouseButton button = MouseButton::Left;
     uint16_t command = 0;
+    int notches = 0;  // Wheel: positive away from the user (up)
     uint16_t window = 0;  // the top-level window that a close, move or activation concerns
 };
 

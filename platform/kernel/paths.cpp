@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "api.h"
 #include "core/code_page.h"
 #include "host_directory.h"
+#include "host_failure.h"
 
 namespace glim::kernel {
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int kDriveCount = 26;
 constexpr int kDriveC = 2;
+constexpr int kDriveZ = 25;
 // Longer DOS paths than this are refused outright rather than walked.
 constexpr size_t kMaxDosPath = 4096;
 // CONTROL.INI holds the password hash: what we make for the prefix is for its owner only.
@@ -66,23 +69,36 @@ bool find_entry(const std::string& directory, const std::string& name, std::stri
     return false;
 }
 
+bool drive_root(int drive, std::string& root);
+
+void make_drive_link(const char* target, const std::string& link) {
+    if (symlink(target, link.c_str()) != 0) report_host_failure("make the drive link", link, errno);
+}
+
 void ensure_layout() {
     DriveState& drives = state();
     if (drives.layout_ready) return;
     drives.layout_ready = true;
     const std::string devices = prefix() + "/dosdevices";
-    make_private_directories(devices);
+    if (!make_private_directories(devices)) return;
     std::string existing;
-    if (!find_entry(devices, "c:", existing)) {
-        make_private_directories(prefix() + "/drive_c");
-        if (symlink("../drive_c", (devices + "/c:").c_str()) != 0) return;
+    if (!find_entry(devices, "c:", existing) && make_private_directories(prefix() + "/drive_c")) {
+        make_drive_link("../drive_c", devices + "/c:");
     }
-    // Without a Z: link the host's root is out of reach, and nothing else depends on it.
-    if (!find_entry(devices, "z:", existing)) static_cast<void>(!symlink("/", (devices + "/z:").c_str()));
-    std::string root = devices + "/" + (find_entry(devices, "c:", existing) ? existing : "c:");
-    if (is_directory(root) && !find_entry(root, "WINDOWS", existing)) {
-        mkdir((root + "/WINDOWS").c_str(), kPrivateDirectory);
+    if (!find_entry(devices, "z:", existing)) make_drive_link("/", devices + "/z:");
+    std::string root;
+    if (drive_root(kDriveC, root) && !find_entry(root, "WINDOWS", existing) &&
+        mkdir((root + "/WINDOWS").c_str(), kPrivateDirectory) != 0) {
+        report_host_failure("make the directory", root + "/WINDOWS", errno);
     }
+}
+
+// Where a drive of the usual layout lies when the prefix could not be given its link (a
+// prefix the user may read but not write): C: the prefix's drive_c, Z: the host's root.
+std::string usual_drive_root(int drive) {
+    if (drive == kDriveC) return prefix() + "/drive_c";
+    if (drive == kDriveZ) return "/";
+    return {};
 }
 
 bool drive_root(int drive, std::string& root) {
@@ -91,21 +107,25 @@ bool drive_root(int drive, std::string& root) {
     const std::string devices = prefix() + "/dosdevices";
     const std::string letter = std::string(1, char('a' + drive)) + ":";
     std::string found;
-    if (!find_entry(devices, letter, found)) return false;
-    root = devices + "/" + found;
-    return is_directory(root);
+    if (find_entry(devices, letter, found)) root = devices + "/" + found;
+    else root = usual_drive_root(drive);
+    return !root.empty() && is_directory(root);
 }
 
 }  // namespace
 
-void make_private_directories(const std::string& host_path) {
+bool make_private_directories(const std::string& host_path) {
     for (size_t at = 1; at <= host_path.size(); ++at) {
         if (at == host_path.size() || host_path[at] == '/') {
             std::string part = host_path.substr(0, at);
             // Only what is missing is made; an existing directory keeps its mode.
-            if (!part.empty()) mkdir(part.c_str(), kPrivateDirectory);
+            if (mkdir(part.c_str(), kPrivateDirectory) != 0 && errno != EEXIST) {
+                report_host_failure("make the directory", part, errno);
+                return false;
+            }
         }
     }
+    return is_directory(host_path);
 }
 
 char fold_case(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }

@@ -1,7 +1,8 @@
 // DOS drives and paths over host directories. Drive letters map to entries of
 // <prefix>/dosdevices ("c:" a symlink or a directory); each component of a DOS path is
 // matched against the host directory without regard to the case of a to z, and `..`
-// never climbs above a drive's root. Every drive keeps its own current directory.
+// never climbs above a drive's root. Every drive keeps its own current directory. Where the
+// prefix cannot be given its links, C: and Z: still stand where the usual layout puts them.
 #pragma once
 
 #include <string>
@@ -20,8 +21,9 @@ const std::string& prefix();
 // directory.
 std::string lock_directory();
 
-// Makes the missing directories of a host path, each for its owner only (0700).
-void make_private_directories(const std::string& host_path);
+// Makes the missing directories of a host path, each for its owner only (0700); true when
+// the path is a directory afterwards. A directory that cannot be made is said on stderr.
+bool make_private_directories(const std::string& host_path);
 
 // Host path of a DOS path. With must_exist false a missing last component still gives the
 // host path where it would be created; a missing directory on the way always fails.

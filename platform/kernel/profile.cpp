@@ -12,6 +12,7 @@
 #include <string>
 
 #include "api.h"
+#include "host_failure.h"
 #include "paths.h"
 #include "profile_text.h"
 #include "regular_file.h"
@@ -41,7 +42,12 @@ ReadResult read_profile(const std::string& host, std::string& text, struct stat&
     text.clear();
     // Anything but a regular file reads as no file and is not written over.
     int descriptor = open_regular_file(host, O_RDONLY, &info);
-    if (descriptor < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    if (descriptor < 0 && errno == ENOENT) return ReadResult::Missing;
+    if (descriptor < 0) {
+        // A file that is there but cannot be read is not the same as no settings at all.
+        report_host_failure("read", host, errno);
+        return ReadResult::Failed;
+    }
     ReadResult result = ReadResult::Failed;
     if (info.st_size <= kMaxProfileBytes) {
         text.resize(size_t(info.st_size));
@@ -82,12 +88,16 @@ bool replace_file(const std::string& host, const std::string& text, const struct
     }
     std::string temporary = target + ".XXXXXX";
     int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
+    if (descriptor < 0) {
+        report_host_failure("write in", target.substr(0, target.rfind('/')), errno);
+        return false;
+    }
     bool written = write_all(descriptor, text) &&
                    fchmod(descriptor, old_info ? (old_info->st_mode & 07777) : kNewProfileMode) == 0 &&
                    fsync(descriptor) == 0;
     written = close(descriptor) == 0 && written;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
+        report_host_failure("write", target, errno);
         unlink(temporary.c_str());
         return false;
     }

@@ -1,5 +1,7 @@
 #include "wildcard.h"
 
+#include <string>
+
 #include "paths.h"
 
 namespace glim::kernel {
@@ -27,6 +29,11 @@ bool glob(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+bool ends_with(std::string_view text, std::string_view ending) {
+    return text.size() >= ending.size() &&
+           same_name(std::string(text.substr(text.size() - ending.size())), std::string(ending));
+}
+
 }  // namespace
 
 bool matches_wildcard(std::string_view pattern, std::string_view name) {
@@ -35,7 +42,12 @@ bool matches_wildcard(std::string_view pattern, std::string_view name) {
         if (name.find('.') != std::string_view::npos) return false;
         while (!pattern.empty() && pattern.back() == '.') pattern.remove_suffix(1);
     }
-    return glob(pattern, name);
+    if (glob(pattern, name)) return true;
+    // "x.jpeg" is tried again as "x.jpg", for a pattern of the DOS spelling.
+    if (!ends_with(pattern, ".jpg") || !ends_with(name, ".jpeg")) return false;
+    std::string dos_spelling(name);
+    dos_spelling.erase(dos_spelling.size() - 2, 1);
+    return glob(pattern, dos_spelling);
 }
 
 }  // namespace glim::kernel

@@ -58,6 +58,7 @@ void follow_windows_on(display::Backend& backend, bool damaged) {
         Window* owner = find_window(w->owner);
         if (owner && owner->visible_flag()) shown.owner = w->owner;
         shown.popup = !has_caption(*w) && shown.owner;
+        shown.dialog = has_caption(*w) && !(w->style & WS_THICKFRAME);
         shown.active = h == active;
         windows.push_back(std::move(shown));
     }

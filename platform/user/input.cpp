@@ -228,6 +228,13 @@ void deliver_input(const display::InputEvent& event) {
         }
         queue(event);
         break;
+    case Type::Wheel: {
+        display::InputEvent at = event;
+        at.x = s.x;
+        at.y = s.y;
+        queue(at);
+        break;
+    }
     case Type::CloseRequest: deliver_syscommand(SC_CLOSE, event.window); break;
     case Type::Moved: desktop_moved(event.window, event.x, event.y); break;
     case Type::Activated: desktop_activated(event.window); break;
@@ -246,6 +253,8 @@ bool resolve_input(const RawInput& input, MSG& out) {
     case Type::ButtonDown:
     case Type::DoubleClick:
     case Type::ButtonUp: return resolve_button(input, out);
+    case Type::Wheel:
+        return mouse_message(input, kMouseWheel, static_cast<WPARAM>(static_cast<int16_t>(input.event.notches)), out);
     default: return false;
     }
 }

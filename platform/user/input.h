@@ -10,6 +10,11 @@
 
 namespace glim::user {
 
+// The mouse wheel, to the window under the pointer (or holding the capture): wParam the
+// notches (signed, positive away from the user), lParam the point in client coordinates.
+// Windows 3.1 had no wheel message; lists scroll with it, as every desktop's do.
+inline constexpr UINT kMouseWheel = 0x7F30;
+
 // Input as delivered, with its time and the cursor position then.
 struct RawInput {
     display::InputEvent event;

@@ -6,6 +6,7 @@
 #include "dialog_session.h"
 #include "display/headless/capture.h"
 #include "display/screen.h"
+#include "tests/support/depth_names.h"
 
 using namespace dialog_test;
 
@@ -56,7 +57,7 @@ void fill_every_control(HWND dialog) {
 class DialogCapture : public ::testing::TestWithParam<int> {};
 
 // On the palette display too: every colour of the look is one of the static colours.
-INSTANTIATE_TEST_SUITE_P(Depths, DialogCapture, ::testing::Values(24, 8));
+INSTANTIATE_TEST_SUITE_P(Depths, DialogCapture, ::testing::Values(24, 8), glim::testing::DepthName);
 
 TEST_P(DialogCapture, EveryKindOfControl) {
     int depth = GetParam();

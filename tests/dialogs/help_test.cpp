@@ -1,5 +1,6 @@
 // The WinHelp stand-in: every call is recorded; a text help file found in the Windows
-// directory is shown in a read-only window; anything else shows nothing.
+// directory is shown in a read-only window; a file that is not text shows nothing, and one
+// found nowhere is told in a message box.
 #include <fstream>
 
 #include "dialog_session.h"
@@ -61,14 +62,45 @@ TEST(WinHelp, ShowsATextHelpFileAndRecordsEveryCall) {
     EXPECT_EQ(help_calls().size(), 2u);
 }
 
-TEST(WinHelp, NonTextOrMissingFilesShowNothing) {
+namespace {
+
+// The owner of a box the test answers: what the box said, then OK.
+std::string box_text, box_caption;
+LRESULT BoxOwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_ENTERIDLE) return DefWindowProc(window, message, wParam, lParam);
+    HWND box = (HWND)LOWORD(lParam);
+    char text[256] = "";
+    GetDlgItemText(box, -1, text, sizeof text);
+    box_text = text;
+    GetWindowText(box, text, sizeof text);
+    box_caption = text;
+    SendMessage(box, WM_COMMAND, IDOK, 0);
+    return 0;
+}
+
+}  // namespace
+
+TEST(WinHelp, ANonTextFileShowsNothingAndAMissingOneIsToldInABox) {
     glim::testing::HeadlessPlatform platform;
     glim::user::dialogs::clear_help_calls();
     write_windows_file("binary.hlp", std::string("?_\x03\x00\x01\x02", 6));
     EXPECT_TRUE(WinHelp(0, "binary.hlp", 3, 0));
     EXPECT_EQ(help_window(), 0);
-    EXPECT_FALSE(WinHelp(0, "missing.hlp", 3, 0));
+
+    WNDCLASS owner_class{};
+    owner_class.lpfnWndProc = BoxOwnerProc;
+    owner_class.lpszClassName = "HelpCaller";
+    RegisterClass(&owner_class);
+    HWND caller = CreateWindow("HelpCaller", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
+    box_text.clear();
+    EXPECT_FALSE(WinHelp(caller, "missing.hlp", 3, 0));
     EXPECT_EQ(help_window(), 0);
+    EXPECT_EQ(box_text,
+              "Cannot find the help file missing.hlp in the current directory, the Windows directory or beside "
+              "the program.");
+    EXPECT_EQ(box_caption, "Help");
     EXPECT_EQ(help_calls().size(), 2u);
     EXPECT_EQ(help_calls()[1].file, "missing.hlp");
+    DestroyWindow(caller);
+    UnregisterClass("HelpCaller", 0);
 }

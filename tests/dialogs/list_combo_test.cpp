@@ -122,6 +122,33 @@ TEST(ComboBox, DropDownListOpensOnClickAndClosesOnChoice) {
     EXPECT_EQ(session.run("TESTDLG"), 7);
 }
 
+// The dropped list takes whole rows of the template's height: with more entries than fit,
+// its last row shows an entry, not a strip of white.
+TEST(ComboBox, ADroppedListTakesWholeRows) {
+    glim::testing::HeadlessPlatform platform;
+    DialogSession session(platform);
+    int row_height = 0;
+    auto dropped_height = [&](HWND dialog) {
+        SendDlgItemMessage(dialog, kDropList, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT combo, list;
+        GetWindowRect(GetDlgItem(dialog, kDropList), &combo);
+        GetWindowRect(WindowFromPoint(POINT{(int16_t)(combo.left + 4), (int16_t)(combo.bottom + 2)}), &list);
+        SendDlgItemMessage(dialog, kDropList, CB_SHOWDROPDOWN, FALSE, 0);
+        return list.bottom - list.top - 2;  // inside its one-pixel frame
+    };
+    session.then([&](HWND dialog) {
+        add_items(dialog, kDropList, CB_ADDSTRING, {"one"});
+        row_height = dropped_height(dialog);
+        ASSERT_GT(row_height, 8);
+        for (int i = 0; i < 30; ++i) add_items(dialog, kDropList, CB_ADDSTRING, {"more"});
+        int height = dropped_height(dialog);
+        EXPECT_EQ(height % row_height, 0) << height << " is no whole number of " << row_height << "-pixel rows";
+        EXPECT_GE(height, 2 * row_height);
+        EndDialog(dialog, 7);
+    });
+    EXPECT_EQ(session.run("TESTDLG"), 7);
+}
+
 TEST(ComboBox, SimpleComboShowsTheChosenItemInItsField) {
     glim::testing::HeadlessPlatform platform;
     DialogSession session(platform);

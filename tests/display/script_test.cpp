@@ -25,6 +25,7 @@ std::string describe(const Script& script) {
         case Type::ButtonDown: out += "press" + std::to_string(static_cast<int>(e.button)); break;
         case Type::ButtonUp: out += "release" + std::to_string(static_cast<int>(e.button)); break;
         case Type::DoubleClick: out += "double"; break;
+        case Type::Wheel: out += "wheel" + std::to_string(e.notches); break;
         case Type::SysCommand: out += "sys" + std::to_string(e.command); break;
         case Type::End: out += "end"; break;
         case Type::CloseRequest: out += "close"; break;

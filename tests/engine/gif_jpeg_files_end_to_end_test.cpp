@@ -67,12 +67,15 @@ TEST_F(GifJpegFilesEndToEnd, LogoShowsWhileAJpegLoadsThenThePicture) {
     photo.pixels.assign(size_t(640) * 400, samples::Rgb{200, 40, 40});
     // 400 looks for input between rows of 3 ms each: the load lasts over a virtual second.
     std::vector<uint8_t> file = samples::encode_jpeg(photo, {});
-    std::ofstream(prefix_ + "/drive_c/PICS/RED.JPG", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
-    for (int depth : {24, 8}) {
-        SCOPED_TRACE(depth);
+    // The Linux spelling of the name is a JPEG as much as the DOS one.
+    for (const char* name : {"RED.JPG", "red.jpeg"}) {
+        std::ofstream(prefix_ + "/drive_c/PICS/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), long(file.size()));
+    }
+    for (auto [name, depth] : {std::pair{"RED.JPG", 24}, std::pair{"RED.JPG", 8}, std::pair{"red.jpeg", 24}}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(depth));
         // Every look for input moves the virtual clock on, so the load takes virtual time.
-        Show("RED.JPG", depth, "300 capture " + Out("during.png") + "\n4000 capture " + Out("after.png") + "\n");
+        Show(name, depth, "300 capture " + Out("during.png") + "\n4000 capture " + Out("after.png") + "\n");
         glim::testing::Image during = Capture(Out("during.png"));
         ASSERT_EQ(during.width, 640);
         // The 66 x 67 logo in the middle, nothing else.

@@ -4,6 +4,7 @@
 #include "samples/gif_writer.h"
 #include "samples/jpeg_writer.h"
 #include "tests/engine/end_to_end_fixture.h"
+#include "tests/support/depth_names.h"
 
 namespace engine_test {
 namespace {
@@ -344,8 +345,7 @@ TEST(DemoScript, WritesCapturesOfAllNineModesHeadless) {
     glim::testing::remove_tree(work);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, MultiPictureEndToEnd, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Depths, MultiPictureEndToEnd, ::testing::Values(24, 8), glim::testing::DepthName);
 
 }  // namespace
 }  // namespace engine_test

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "tests/engine/end_to_end_fixture.h"
+#include "tests/support/depth_names.h"
 
 namespace engine_test {
 namespace {
@@ -190,8 +191,7 @@ TEST_P(ShowEndToEnd, AKeyEndsAnUnprotectedShowWithoutAMessage) {
     EXPECT_EQ(result.exit_code, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ShowEndToEnd, ::testing::Values(24, 8),
-                         [](const auto& info) { return "Bits" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Depths, ShowEndToEnd, ::testing::Values(24, 8), glim::testing::DepthName);
 
 }  // namespace
 }  // namespace engine_test

@@ -161,6 +161,25 @@ TEST_F(GlimviewTest, SetupSwitchOpensTheSetupDialogWhichEscapeCloses) {
     }
 }
 
+// The Linux habits, answered before any display is looked for: a display that cannot be had
+// does not keep them from working.
+TEST_F(GlimviewTest, HelpAndVersionAnswerAndEnd) {
+    const struct {
+        const char* argument;
+        std::string expected_start;
+    } cases[] = {
+        {"--help", "Usage: glimview [/c | -c]\n"},
+        {"--version", "glimview " GLIM_VERSION "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        RunResult result = Run("", "nowhere", {c.argument});
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(c.expected_start, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
 TEST_F(GlimviewTest, AKeyEndsAnUnprotectedShow) {
     ConfigureStillShow("0");
     RunResult result = Run("300 capture " + Capture("still_show.png") + "\n400 key A\n3000 end\n");

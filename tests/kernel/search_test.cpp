@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 }  // namespace
 
 TEST_F(SearchTest, WildcardsMatchWholeNamesWithoutRegardToCase) {
-    for (const char* name : {"b.bmp", "A.BMP", "photo.final.Bmp", "c.bmpx", "d.jpg", "README", "x.b"}) {
+    for (const char* name : {"b.bmp", "A.BMP", "photo.final.Bmp", "c.bmpx", "d.jpg", "e.JPEG", "f.jpe", "README", "x.b"}) {
         put(std::string("Pics/") + name, "1");
     }
     ASSERT_EQ(DosChangeDirectory("C:\\PICS"), DOS_OK);
@@ -36,11 +36,15 @@ TEST_F(SearchTest, WildcardsMatchWholeNamesWithoutRegardToCase) {
         {"?.bmp", {"A.BMP", "b.bmp"}},
         {"*.b*", {"A.BMP", "b.bmp", "c.bmpx", "photo.final.Bmp", "x.b"}},
         {"*.", {"README"}},
-        {"*.*", {"A.BMP", "README", "b.bmp", "c.bmpx", "d.jpg", "photo.final.Bmp", "x.b"}},
+        {"*.*", {"A.BMP", "README", "b.bmp", "c.bmpx", "d.jpg", "e.JPEG", "f.jpe", "photo.final.Bmp", "x.b"}},
         {"a.bmp", {"A.BMP"}},
         {"*.gif", {}},
-        {"C:\\pics\\*.JPG", {"d.jpg"}},
-        {"c:*.jpg", {"d.jpg"}},
+        // The JPEG pattern finds the Linux spelling too; no other pattern learns of it.
+        {"C:\\pics\\*.JPG", {"d.jpg", "e.JPEG"}},
+        {"c:*.jpg", {"d.jpg", "e.JPEG"}},
+        {"e.jpg", {"e.JPEG"}},
+        {"*.jpeg", {"e.JPEG"}},
+        {"*.jp", {}},
     };
     for (const Case& test : cases) EXPECT_EQ(names(test.pattern), test.expected) << test.pattern;
 }

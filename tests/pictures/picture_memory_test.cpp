@@ -5,6 +5,7 @@
 #include "presentation_fixture.h"
 #include "samples/gif_writer.h"
 #include "samples/jpeg_markers.h"
+#include "tests/support/depth_names.h"
 
 namespace {
 
@@ -96,9 +97,6 @@ TEST_P(PictureMemoryTest, AJpegShortOfMemoryHasTheKeptPixelsLetGoAndIsReadAgain)
     EXPECT_EQ(GlobalCompact(0xFFFFFFFF), atStart);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PictureMemoryTest, ::testing::Values(24, 8),
-                         [](const ::testing::TestParamInfo<int>& depth) {
-                             return "Bits" + std::to_string(depth.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Depths, PictureMemoryTest, ::testing::Values(24, 8), glim::testing::DepthName);
 
 }  // namespace

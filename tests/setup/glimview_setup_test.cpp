@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "setup_run.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/depth_names.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_P(GlimviewSetup, ShowsTheSetupTheColourDialogAndTheAboutBox) {
     EXPECT_GT(CountOf(image, kHighlight, RECT{377, 297, 560, 420}), 10000);  // the About box's ground
 }
 
-INSTANTIATE_TEST_SUITE_P(Captures, GlimviewSetup, ::testing::Values(24, 8));
+INSTANTIATE_TEST_SUITE_P(Captures, GlimviewSetup, ::testing::Values(24, 8), glim::testing::DepthName);
 
 TEST(GlimviewSetupKeyboard, ATypedPathIsWrittenAndAMissingOneRefused) {
     BinaryRun run;

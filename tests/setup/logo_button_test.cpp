@@ -105,6 +105,7 @@ TEST(AboutBox, StandsAtFiftyNineAndSixtyTwoHundredthsOfTheScreen) {
 }
 
 // A palette display shows the plain RGB line in the nearest colour it has.
-INSTANTIATE_TEST_SUITE_P(SetupDialog, LogoButton, ::testing::Values(Screen{24, 0x56D9FF}, Screen{8, 0xA6CAF0}));
+INSTANTIATE_TEST_SUITE_P(SetupDialog, LogoButton, ::testing::Values(Screen{24, 0x56D9FF}, Screen{8, 0xA6CAF0}),
+                         [](const auto& info) { return "Bits" + std::to_string(info.param.depth); });
 
 }  // namespace

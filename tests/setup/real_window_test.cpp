@@ -10,50 +10,15 @@
 
 #include "tests/support/png_reader.h"
 
+#include "dialog_layout.h"
 #include "resources/resource_ids.h"
 #include "setup_run.h"
 #include "tests/support/x_server.h"
 
 namespace {
 
-struct DialogLayout {
-    int width = 0, height = 0;
-    int caption = 0;        // rows above the client area
-    POINT cancel = {0, 0};  // from the dialog's top-left corner
-    POINT ok = {0, 0};
-    POINT logo = {0, 0};
-    POINT colours = {0, 0};
-    RECT mode = {0, 0, 0, 0};  // the display mode's combo box, closed
-};
-
-// The setup dialog's size and its Cancel button, measured in-process: neither depends on
-// the screen's size.
-DialogLayout MeasureDialog() {
-    DialogLayout layout;
-    setup_test::SetupRun run(24, nullptr);
-    run.then([&](HWND dialog) {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        layout.width = r.right - r.left;
-        layout.height = r.bottom - r.top;
-        POINT cancel = run.centre_of(dialog, IDCANCEL);
-        layout.cancel = POINT{(int16_t)(cancel.x - r.left), (int16_t)(cancel.y - r.top)};
-        POINT ok = run.centre_of(dialog, IDOK);
-        layout.ok = POINT{(int16_t)(ok.x - r.left), (int16_t)(ok.y - r.top)};
-        POINT logo = run.centre_of(dialog, kSetupLogoMark);
-        layout.logo = POINT{(int16_t)(logo.x - r.left), (int16_t)(logo.y - r.top)};
-        POINT colours = run.centre_of(dialog, kSetupColoursButton);
-        layout.colours = POINT{(int16_t)(colours.x - r.left), (int16_t)(colours.y - r.top)};
-        POINT client = {0, 0};
-        ClientToScreen(dialog, &client);
-        layout.caption = client.y - r.top;
-        GetWindowRect(GetDlgItem(dialog, kSetupModeCombo), &layout.mode);
-        OffsetRect(&layout.mode, -r.left, -r.top);
-        run.platform.key(VK_ESCAPE);
-    });
-    run.run();
-    return layout;
-}
+using setup_test::DialogLayout;
+using setup_test::MeasureDialog;
 
 TEST(SetupRealWindow, IsADesktopWindowOfTheDialogsSizeAndCancelEndsIt) {
     std::string xvfb = glim::testing::find_on_path("Xvfb");

@@ -1,6 +1,7 @@
 // The setup dialog from the user's side: what it shows for the settings, what OK writes and
 // Cancel does not, the speed bar, and the password button.
 #include <cstring>
+#include <filesystem>
 
 #include "resources/resource_ids.h"
 #include "setup/setup_state.h"
@@ -79,6 +80,7 @@ TEST(SetupDialog, OkWritesOnlyAPictureFile) {
         {"PICS/CAT.GIF", "C:\\PICS\\CAT.GIF", true},
         {"PICS/DOG.BMP", "C:\\PICS\\DOG.BMP", true},
         {"PICS/owl.jpg", "C:\\PICS\\owl.jpg", true},
+        {"PICS/bee.jpeg", "C:\\PICS\\bee.jpeg", true},
         {"PICS/NOTES.TXT", "C:\\PICS\\NOTES.TXT", false},
     };
     for (const Case& c : cases) {
@@ -154,6 +156,30 @@ TEST(SetupDialog, AMissingFileIsRefusedWithAMessageAndTheDialogStays) {
     run.run();
     EXPECT_EQ(message.rfind("C:\\PICS\\GONE.BMP\nFile not found.", 0), 0u) << message;
     EXPECT_EQ(run.control_ini(), "[Glimmerframes]\nBmp=C:\\PICS\\OLD.BMP\n");
+}
+
+// Settings that cannot be written are not lost without a word (CONTROL.INI stands in the
+// way as a directory, which no user may write over, root included).
+TEST(SetupDialog, ASaveThatFailsIsToldInAMessageBox) {
+    SetupRun run(24, nullptr);
+    run.make_file("PICS/CAT.JPG");
+    std::filesystem::create_directories(run.host_path("WINDOWS/CONTROL.INI"));
+    std::string message, caption;
+    run.then([&](HWND) {
+        run.platform.type("C:\\PICS\\CAT.JPG");
+        run.platform.key(VK_RETURN);
+    });
+    run.then([&](HWND box) {
+        EXPECT_NE(box, run.setupDialog);
+        message = run.text_of(box, -1);
+        char title[64] = "";
+        GetWindowText(box, title, sizeof title);
+        caption = title;
+        run.platform.key(VK_RETURN);
+    });
+    run.run();
+    EXPECT_EQ(message, "The settings could not be saved in C:\\WINDOWS\\CONTROL.INI.");
+    EXPECT_EQ(caption, "Glimmerframes SetUp");
 }
 
 // The speed bar as the display mode changes, and its page steps.
@@ -270,8 +296,52 @@ TEST(SetupDialog, OpensWhereBmpSays) {
     }
 }
 
+// On a wide screen the setup keeps its own size: a desktop shows it magnified, and only the
+// dialogs over a running show are made larger themselves.
+TEST(SetupDialog, KeepsItsSizeOnAWideScreen) {
+    auto size_on = [](int width, int height) {
+        SIZE size{0, 0};
+        SetupRun run(24, nullptr, width, height);
+        run.then([&](HWND dialog) {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            size = SIZE{(int16_t)(r.right - r.left), (int16_t)(r.bottom - r.top)};
+            run.platform.key(VK_ESCAPE);
+        });
+        run.run();
+        return size;
+    };
+    SIZE small = size_on(640, 480), wide = size_on(3840, 2160);
+    EXPECT_GT(small.cx, 0);
+    EXPECT_EQ(wide.cx, small.cx);
+    EXPECT_EQ(wide.cy, small.cy);
+}
+
+// The Directories label of a directory too deep for it: the drive, "...", and the end.
+TEST(SetupDialog, ALongDirectoryShowsItsEnd) {
+    SetupRun run(24, "Bmp=C:\\HOME\\ME\\PICTURES\\HOLIDAY\\SEA.BMP\n");
+    run.make_file("HOME/ME/PICTURES/HOLIDAY/SEA.BMP");
+    run.then([&](HWND dialog) {
+        const std::string shown = run.text_of(dialog, 1088);
+        EXPECT_EQ(shown.rfind("c:\\...\\", 0), 0u) << shown;
+        EXPECT_GE(shown.size(), std::string("\\holiday").size());
+        EXPECT_EQ(shown.substr(shown.size() - 8), "\\holiday") << shown;
+        HWND label = GetDlgItem(dialog, 1088);
+        RECT r;
+        GetClientRect(label, &r);
+        HDC dc = GetDC(label);
+        HGDIOBJ former = SelectObject(dc, (HFONT)SendMessage(label, WM_GETFONT, 0, 0));
+        EXPECT_LE((int)LOWORD(GetTextExtent(dc, shown.c_str(), (int)shown.size())), r.right);
+        SelectObject(dc, former);
+        ReleaseDC(label, dc);
+        run.platform.key(VK_ESCAPE);
+    });
+    run.run();
+}
+
 TEST(SetupDialog, HelpOpensTheHelpFilesIndex) {
     SetupRun run(24, nullptr);
+    std::filesystem::copy_file(glim::testing::build_path("glimhelp.hlp"), run.host_path("WINDOWS/glimhelp.hlp"));
     glim::user::dialogs::clear_help_calls();
     run.then([&](HWND dialog) {
         run.platform.key_down(VK_MENU);

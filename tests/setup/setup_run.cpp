@@ -107,10 +107,8 @@ void SetupRun::click(HWND dialog, int id) {
     platform.click(p.x, p.y);
 }
 
-namespace {
-// The middle of a list box row on the screen: rows are one line of the list's font high,
-// inside its one-pixel border.
-POINT row_point(HWND dialog, int listId, int row) {
+// Rows are one line of the list's font high, inside its one-pixel border.
+POINT SetupRun::row_centre(HWND dialog, int listId, int row) const {
     HWND list = GetDlgItem(dialog, listId);
     HDC dc = GetDC(0);
     HGDIOBJ former = SelectObject(dc, (HFONT)SendMessage(list, WM_GETFONT, 0, 0));
@@ -122,10 +120,9 @@ POINT row_point(HWND dialog, int listId, int row) {
     GetWindowRect(list, &r);
     return POINT{(int16_t)(r.left + 12), (int16_t)(r.top + 1 + row * metrics.tmHeight + metrics.tmHeight / 2)};
 }
-}  // namespace
 
 void SetupRun::click_row(HWND dialog, int listId, int row) {
-    POINT p = row_point(dialog, listId, row);
+    POINT p = row_centre(dialog, listId, row);
     platform.click(p.x, p.y);
 }
 

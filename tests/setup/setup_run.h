@@ -32,6 +32,8 @@ public:
     void double_click_row(HWND dialog, int listId, int row);
     void click_row(HWND dialog, int listId, int row);
     POINT centre_of(HWND dialog, int id) const;
+    // The middle of a list box's row on the screen.
+    POINT row_centre(HWND dialog, int listId, int row) const;
 
     std::string text_of(HWND dialog, int id) const;
     // The host file C:\<dosPath> inside the prefix.

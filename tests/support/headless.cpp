@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -108,6 +110,13 @@ void HeadlessPlatform::release(int x, int y, display::MouseButton button) {
 void HeadlessPlatform::click(int x, int y, display::MouseButton button) {
     press(x, y, button);
     release(x, y, button);
+}
+
+void HeadlessPlatform::wheel(int x, int y, int notches) {
+    move(x, y);
+    auto e = event_of(display::InputEvent::Type::Wheel);
+    e.notches = notches;
+    send(e);
 }
 
 void HeadlessPlatform::syscommand(uint16_t command) {
@@ -221,7 +230,7 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     if (own_prefix) prefix = make_temp_dir("run");
     std::string script_path;
     if (!options.script.empty()) {
-        script_path = prefix + "/script.txt";
+        script_path = (options.script_dir.empty() ? prefix : options.script_dir) + "/script.txt";
         std::ofstream(script_path) << options.script;
     }
     // Everything the child needs is made before fork: tests run programs from several threads,
@@ -249,6 +258,11 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     for (const std::string& a : options.arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::string dir = options.working_dir.empty() ? prefix : options.working_dir;
+    // Looked up before fork, like everything else the child needs.
+    const passwd* nobody = options.unprivileged && geteuid() == 0 ? getpwnam("nobody") : nullptr;
+    const bool drop_to_nobody = options.unprivileged && geteuid() == 0;
+    const uid_t nobody_uid = nobody ? nobody->pw_uid : 0;
+    const gid_t nobody_gid = nobody ? nobody->pw_gid : 0;
     // Close-on-exec, so that a program another thread starts meanwhile holds no end of these
     // pipes and cannot keep them open after this child has ended.
     int out_pipe[2], err_pipe[2];
@@ -262,6 +276,10 @@ RunResult run_program(const std::string& binary, const RunOptions& options) {
     if (child == 0) {
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
+        if (drop_to_nobody && (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody_gid) != 0 ||
+                               setuid(nobody_uid) != 0)) {
+            _exit(125);
+        }
         if (chdir(dir.c_str()) != 0) _exit(126);
         execve(binary.c_str(), argv.data(), envp.data());
         _exit(127);

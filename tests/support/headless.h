@@ -39,6 +39,8 @@ public:
     void click(int x, int y, display::MouseButton button = display::MouseButton::Left);
     void press(int x, int y, display::MouseButton button = display::MouseButton::Left);
     void release(int x, int y, display::MouseButton button = display::MouseButton::Left);
+    // The pointer to x, y, then the wheel turned by `notches` (positive: away from the user).
+    void wheel(int x, int y, int notches);
     void syscommand(uint16_t command);
     void send(const display::InputEvent& event);
 
@@ -91,6 +93,7 @@ struct RunResult {
 struct RunOptions {
     std::string display = "headless:640x480x24";
     std::string script;          // script text, written to a file; empty: none
+    std::string script_dir;      // where that file goes; empty: the prefix
     std::string prefix;          // GLIM_PREFIX; empty: a fresh temporary one
     std::string working_dir;     // empty: the prefix
     std::vector<std::string> arguments;
@@ -98,6 +101,9 @@ struct RunOptions {
     int timeout_seconds = 60;
     int terminate_after_ms = 0;  // > 0: SIGTERM once this long has passed
     std::string terminate_when_file;  // non-empty: SIGTERM once this file exists
+    // Run as the user "nobody" when the test runs as root, so that file permissions count;
+    // exit_code 125 when there is no such user.
+    bool unprivileged = false;
 };
 
 // Runs a binary with GLIM_DISPLAY, GLIM_SCRIPT and GLIM_PREFIX set; waits for it (killing it

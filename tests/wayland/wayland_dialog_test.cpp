@@ -431,7 +431,7 @@ TEST(WaylandDialogs, ADroppedListIsAPopupOfTheSetupsWindowAtItsPlaceAtEachScale)
         EXPECT_EQ(at(anchor_x, anchor_y - 10 * scale), 0x000000u);
         EXPECT_EQ(at(anchor_x + 50 * scale, anchor_y - 1 - scale), 0xFFFFFFu);
         EXPECT_EQ(at(anchor_x + 50 * scale, anchor_y - 1), 0x000000u);
-        EXPECT_EQ(at(anchor_x + 5 * scale, anchor_y + 5 * scale), 0x000080u);
+        EXPECT_EQ(at(anchor_x + 2 * scale, anchor_y + 3 * scale), 0x000080u);  // before the line's text begins
     }
 }
 

@@ -26,7 +26,7 @@ const wl_pointer_listener SeatInput::kPointerListener = {
     [](void*, wl_pointer*) {},                                  // frame
     [](void*, wl_pointer*, uint32_t) {},                        // axis source
     [](void*, wl_pointer*, uint32_t, uint32_t) {},              // axis stop
-    [](void*, wl_pointer*, uint32_t, int32_t) {},               // axis discrete
+    on_pointer_axis_discrete,
     nullptr,                                                    // of a version we do not bind
 };
 
@@ -167,6 +167,15 @@ void SeatInput::on_pointer_button(void* data, wl_pointer*, uint32_t, uint32_t, u
     else return;
     self->push_pointer(state == WL_POINTER_BUTTON_STATE_PRESSED ? InputEvent::Type::ButtonDown : InputEvent::Type::ButtonUp,
                        which);
+}
+
+// A mouse wheel's notches (seat version 5 tells them); positive is towards the user there.
+void SeatInput::on_pointer_axis_discrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
+    auto* self = static_cast<SeatInput*>(data);
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || discrete == 0 || !self->pointer_over_) return;
+    InputEvent event{InputEvent::Type::Wheel};
+    event.notches = -discrete;
+    self->events_.push_back(event);
 }
 
 void SeatInput::on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size) {

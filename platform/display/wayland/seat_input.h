@@ -51,6 +51,7 @@ public:
     static void on_pointer_leave(void* data, wl_pointer*, uint32_t serial, wl_surface* surface);
     static void on_pointer_motion(void* data, wl_pointer*, uint32_t time, wl_fixed_t x, wl_fixed_t y);
     static void on_pointer_button(void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button, uint32_t state);
+    static void on_pointer_axis_discrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete);
     static void on_keymap(void* data, wl_keyboard*, uint32_t format, int fd, uint32_t size);
     static void on_keyboard_enter(void* data, wl_keyboard* keyboard, uint32_t serial, wl_surface*, wl_array* keys);
     static void on_keyboard_leave(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface);

@@ -25,8 +25,30 @@ Uint32 window_of_event(const SDL_Event& event) {
     case SDL_MOUSEMOTION: return event.motion.windowID;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
     default: return 0;
     }
+}
+
+// Told before the window maps, so that the window manager treats it as a dialog: its type,
+// and the Motif hints that leave it a title bar, a window menu and Close, but no minimise or
+// maximise. SDL already gives a window it may not resize a minimum size equal to its maximum.
+void mark_as_dialog(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(display, info.info.x11.window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dialog), 1);
+    // Motif's flags, functions, decorations, input mode and status, as window managers read them.
+    constexpr long kFunctionsAndDecorations = 1 | 2, kMove = 4, kClose = 32;
+    constexpr long kBorder = 2, kTitle = 8, kMenu = 16;
+    long motif[5] = {kFunctionsAndDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+    Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, info.info.x11.window, hints, hints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(motif), 5);
 }
 
 }  // namespace
@@ -113,6 +135,7 @@ void SdlDesktopWindows::open(const DesktopWindow& wanted) {
     }
     // A transient of its owner's: the window manager keeps it above that one.
     if (Shown* owner = find(wanted.owner); owner && !wanted.popup) SDL_SetWindowModalFor(window, owner->sdl);
+    if (wanted.dialog) mark_as_dialog(window);
     shown->desktop = place;
     shown->requested.push_back(place);
     SDL_ShowWindow(window);

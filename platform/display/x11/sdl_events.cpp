@@ -39,6 +39,13 @@ void translate_input(const SDL_Event& event, std::vector<InputEvent>& out) {
         out.push_back(e);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        // X11 reports the wheel as buttons 4 and 5, which SDL turns into this.
+        InputEvent e{InputEvent::Type::Wheel};
+        e.notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (e.notches) out.push_back(e);
+        break;
+    }
     case SDL_QUIT: out.push_back(InputEvent{InputEvent::Type::CloseRequest}); break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) out.push_back(InputEvent{InputEvent::Type::CloseRequest});

@@ -12,6 +12,7 @@
 #include "kernel/module.h"
 #include "user/commdlg/file_names.h"
 #include "user/commdlg/open_file_ids.h"
+#include "user/commdlg/path_label.h"
 #include "user/commdlg/standard_template.h"
 #include "user/dialogs/dialog_manager.h"
 #include "user/dialogs/dir_list.h"
@@ -99,6 +100,7 @@ void show_directory(OpenFile& state) {
     char all[] = "*.*";
     DlgDirList(state.dialog, all, kDirectoryList, kDirectoryText,
                glim::user::dialogs::kListDirectories | glim::user::dialogs::kListExclusive);
+    fit_path_label(GetDlgItem(state.dialog, kDirectoryText));
     list_files(state);
     list_drives(state);
     SetDlgItemText(state.dialog, kFileName, state.pattern.c_str());

@@ -102,11 +102,14 @@ void drop_down(HWND window, ComboState& s) {
     GetClientRect(window, &client);
     POINT below{0, client.bottom};
     ClientToScreen(window, &below);
+    // The template's height holds the field and the list; the list takes whole rows of it,
+    // within its frame, so that no row it shows stands empty while entries remain.
     int count = (int)SendMessage(s.list, LB_GETCOUNT, 0, 0);
     int item = paint::line_height(s.font);
-    int wanted = std::max(1, count) * item + 2;
-    int room = std::max(s.full_height - (client.bottom - client.top), item * 2 + 2);
-    SetWindowPos(s.list, HWND_TOP, below.x, below.y, client.right - client.left, std::min(wanted, room),
+    const int frame = 2;
+    int room_rows = std::max(2, (s.full_height - (client.bottom - client.top) - frame) / item);
+    int rows = std::min(std::max(1, count), room_rows);
+    SetWindowPos(s.list, HWND_TOP, below.x, below.y, client.right - client.left, rows * item + frame,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
     s.dropped = true;
     SendMessage(s.list, kListDropMode, 1, 0);

@@ -31,8 +31,13 @@ TextColours paint_field_background(HWND control, HWND parent, HDC dc, WORD kind)
     HBRUSH brush = ask_control_colours(control, parent, dc, kind);
     TextColours colours{IsWindowEnabled(control) ? GetTextColor(dc) : paint::kGreyText, GetBkColor(dc)};
     paint::fill(dc, client, brush);
-    if (GetWindowLong(control, GWL_STYLE) & WS_BORDER) paint::frame(dc, client, paint::black_brush());
+    if (draws_own_border(control)) paint::frame(dc, client, paint::black_brush());
     return colours;
+}
+
+bool draws_own_border(HWND control) {
+    DWORD style = (DWORD)GetWindowLong(control, GWL_STYLE);
+    return (style & WS_BORDER) && (style & WS_CHILD);
 }
 
 LRESULT keep_control_font(HWND window, HFONT& font, WPARAM wParam, LPARAM lParam) {

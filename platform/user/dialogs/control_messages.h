@@ -13,8 +13,11 @@ struct TextColours {
     COLORREF text;  // grey when the control is disabled
     COLORREF back;
 };
+// True when the control draws a WS_BORDER inside its client area: a child does; the border of
+// a popup (a dropped list) is its window frame, outside the client area.
+bool draws_own_border(HWND control);
 // The background of a field or list: the colours asked of `parent`, the client area filled
-// with the brush, and a black border when the control has WS_BORDER.
+// with the brush, and a black border when the control draws its own.
 TextColours paint_field_background(HWND control, HWND parent, HDC dc, WORD kind);
 
 // WM_SETFONT: keeps the font in `font` and repaints when lParam asks.

@@ -1,9 +1,11 @@
-// Turning a dialog template into windows: the font and its base units, the dialog window
-// sized so that its client area is the template's size, one child window per item, then
-// WM_SETFONT, WM_INITDIALOG and the first focus.
+// Turning a dialog template into windows: the font and its base units (larger over the show
+// on a wide screen), the dialog window sized so that its client area is the template's size,
+// one child window per item, then WM_SETFONT, WM_INITDIALOG and the first focus.
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
+#include "display/scaled_view.h"
 #include "user/dialogs/dialog_manager.h"
 
 namespace glim::user::dialogs {
@@ -21,14 +23,29 @@ Dialog* pending_dialog = nullptr;
 int to_pixels_x(const Dialog& d, int units) { return units * d.base_x / 4; }
 int to_pixels_y(const Dialog& d, int units) { return units * d.base_y / 8; }
 
-HFONT create_template_font(const DialogTemplate& t) {
+HFONT create_template_font(const DialogTemplate& t, int scale) {
     if (!(t.style & DS_SETFONT) || !t.faceName || t.pointSize <= 0) return 0;
     LOGFONT font{};
     // Points to pixels at the 96 dots per inch of a VGA screen, rounded as MulDiv does.
-    font.lfHeight = (int16_t)-((t.pointSize * 96 + 36) / 72);
+    font.lfHeight = (int16_t)(-((t.pointSize * 96 + 36) / 72) * scale);
     font.lfWeight = FW_BOLD;  // dialog text of Windows 3.1 is bold
     std::strncpy(font.lfFaceName, t.faceName, LF_FACESIZE - 1);
     return CreateFontIndirect(&font);
+}
+
+// Over the show (a shown owner covering the whole screen; the setup's owner is the same
+// window, hidden) a dialog has no desktop window of its own
+// that could show it magnified, and the show itself is never scaled: at the scale dialogs
+// have on this screen the dialog is made larger itself, in a font that many times the size.
+int scale_over_the_show(HWND owner, const Dialog& unscaled, const DialogTemplate& t) {
+    HWND top = owner ? top_level_of(owner) : 0;
+    if (!top || !unscaled.font || !IsWindowVisible(top)) return 1;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    RECT covered;
+    GetWindowRect(top, &covered);
+    if (covered.left > 0 || covered.top > 0 || covered.right < width || covered.bottom < height) return 1;
+    const display::Area dialog{0, 0, to_pixels_x(unscaled, t.cx), to_pixels_y(unscaled, t.cy)};
+    return display::view_scale(std::getenv("GLIM_SCALE"), dialog, width, height, width, height);
 }
 
 }  // namespace
@@ -83,9 +100,17 @@ HWND create_dialog(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGP
     record.owner = owner;
     record.instance = instance;
     record.procedure = procedure;
-    record.font = create_template_font(t);
+    record.font = create_template_font(t, 1);
     record.owns_font = record.font != 0;
     base_units(record.font, record.base_x, record.base_y);
+    if (int scale = scale_over_the_show(owner, record, t); scale > 1) {
+        // The units grow exactly by the scale, so that the layout is the template's; a font's
+        // metrics do not grow quite in step with its size.
+        DeleteObject(record.font);
+        record.font = create_template_font(t, scale);
+        record.base_x *= scale;
+        record.base_y *= scale;
+    }
 
     // The template places the dialog relative to its owner's client area.
     POINT origin{(int16_t)to_pixels_x(record, t.x), (int16_t)to_pixels_y(record, t.y)};

@@ -1,7 +1,7 @@
 // The LISTBOX class: a single-selection list of strings (sorted with LBS_SORT), selected by
 // the mouse, Up/Down/PgUp/PgDn/Home/End and first letters, with a vertical bar when the
 // items do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE when the user changes
-// the selection and LBN_DBLCLK on a double click.
+// the selection and LBN_DBLCLK on a double click. The mouse wheel scrolls it.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -14,12 +14,14 @@
 #include "user/dialogs/dir_list.h"
 #include "user/dialogs/list_messages.h"
 #include "user/dialogs/scroll_model.h"
+#include "user/input.h"
 
 namespace glim::user::dialogs {
 
 namespace {
 
 constexpr DWORD kDoubleClickMs = 500;
+constexpr int kLinesPerNotch = 3;  // as desktops scroll
 
 struct ListState {
     std::vector<std::string> items;
@@ -46,7 +48,7 @@ int item_height(const ListState& s) { return paint::line_height(s.font); }
 RECT inner_rect(HWND window) {
     RECT r;
     GetClientRect(window, &r);
-    if (style_of(window) & WS_BORDER) InflateRect(&r, -1, -1);
+    if (draws_own_border(window)) InflateRect(&r, -1, -1);
     return r;
 }
 
@@ -279,6 +281,12 @@ void vertical_scroll(HWND window, ListState& s, int code, int position) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
+void wheel(HWND window, ListState& s, int notches) {
+    s.top -= notches * kLinesPerNotch;
+    update_bar(window, s);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
 void paint_list(HWND window, HDC dc) {
     ListState& s = states().of(window);
     // The list of a drop-down combo asks the combo, not the window that holds the popup.
@@ -412,6 +420,9 @@ LRESULT listbox_procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return 0;
     case WM_VSCROLL:
         vertical_scroll(window, states().of(window), (int)wParam, (int16_t)LOWORD(lParam));
+        return 0;
+    case kMouseWheel:
+        wheel(window, states().of(window), (int16_t)wParam);
         return 0;
     case WM_GETDLGCODE:
         return kWantArrows | kWantChars;

@@ -1,6 +1,8 @@
 // The WinHelp stand-in. The help file is found like a DOS path (a bare name in the current
-// directory, then in the Windows directory, then where the program was installed); when it is text it is shown in a read-only
-// multi-line field of a top-level window placed where "M_WindowPosition" of WIN.INI says.
+// directory, then in the Windows directory, then beside the program or where it was
+// installed), and a message box says so when it is nowhere; when it is text it is shown in
+// a read-only multi-line field of a top-level window placed where "M_WindowPosition" of
+// WIN.INI says.
 // Help of Windows 3.1 ran as a program of its own, so its window does not count among the
 // calling program's objects. Anything but text shows nothing.
 #include <algorithm>
@@ -34,17 +36,24 @@ bool is_bare_name(const char* name) {
     return true;
 }
 
-// Where an installed program keeps its help: share/glimmerframes beside its bin directory,
-// as a path through drive Z:, the host's root.
-std::string installed_help_path(const char* name) {
+// A host file as a path through drive Z:, the host's root; empty when it is no regular file.
+std::string host_file_on_z(const std::filesystem::path& host) {
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(host, failed)) return {};
+    std::string path = "Z:" + host.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+// Beside the program (a build tree keeps it there), then where an installed program keeps
+// it: share/glimmerframes beside its bin directory.
+std::string help_path_near_program(const char* name) {
     std::error_code failed;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed) return {};
-    std::filesystem::path help = program.parent_path().parent_path() / "share" / "glimmerframes" / name;
-    if (!std::filesystem::is_regular_file(help, failed)) return {};
-    std::string path = "Z:" + help.string();
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
+    std::string beside = host_file_on_z(program.parent_path() / name);
+    if (!beside.empty()) return beside;
+    return host_file_on_z(program.parent_path().parent_path() / "share" / "glimmerframes" / name);
 }
 
 HFILE open_help_file(const char* name) {
@@ -52,12 +61,20 @@ HFILE open_help_file(const char* name) {
     if (file != HFILE_ERROR || !is_bare_name(name)) return file;
     char directory[144];
     UINT length = GetWindowsDirectory(directory, sizeof directory);
-    if (length == 0 || length >= sizeof directory) return HFILE_ERROR;
-    std::string path = std::string(directory) + "\\" + name;
-    file = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
-    if (file != HFILE_ERROR) return file;
-    path = installed_help_path(name);
+    if (length > 0 && length < sizeof directory) {
+        std::string path = std::string(directory) + "\\" + name;
+        file = _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+        if (file != HFILE_ERROR) return file;
+    }
+    std::string path = help_path_near_program(name);
     return path.empty() ? HFILE_ERROR : _lopen(path.c_str(), OF_READ | OF_SHARE_DENY_NONE);
+}
+
+// The help program told its user when it found no file; a silent Help button looks broken.
+void say_not_found(HWND window, const char* name) {
+    std::string text = std::string("Cannot find the help file ") + name +
+                       " in the current directory, the Windows directory or beside the program.";
+    MessageBox(window, text.c_str(), "Help", MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The whole file, or false when it cannot be read or is too large to be a help text.
@@ -157,7 +174,10 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     }
     if (!helpFile || !*helpFile) return FALSE;
     HFILE file = open_help_file(helpFile);
-    if (file == HFILE_ERROR) return FALSE;
+    if (file == HFILE_ERROR) {
+        say_not_found(window, helpFile);
+        return FALSE;
+    }
     std::string content;
     bool readable = read_file(file, content);
     _lclose(file);
