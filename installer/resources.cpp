@@ -80,4 +80,10 @@ const ModuleResources kModuleResources = {
     kIcons,
     sizeof kIcons / sizeof kIcons[0],
     nullptr,  // its one window fills the screen
+    "Usage: glimsetup\n"
+    "       glimsetup --help | --version\n"
+    "\n"
+    "Installs the screen saver glimview.scr and its help file glimhelp.hlp from the\n"
+    "directory it is started in into C:\\WINDOWS under $GLIM_PREFIX (default\n"
+    "~/.config/glimmerframes), or uninstalls them. See glimsetup(1).\n",
 };

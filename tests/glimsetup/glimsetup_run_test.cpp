@@ -407,3 +407,22 @@ TEST_F(GlimsetupTest, ASecondCopyEndsAtOnceWithNothingLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlimsetupCommandLine, HelpAndVersionAnswerAndEndWithoutADisplay) {
+    for (const auto& [argument, expected_start] :
+         {std::pair<std::string, std::string>{"--help", "Usage: glimsetup\n"},
+          std::pair<std::string, std::string>{"--version", "glimsetup " GLIM_VERSION "\n"}}) {
+        SCOPED_TRACE(argument);
+        glim::testing::RunOptions options;
+        options.display = "nowhere";  // never looked at
+        options.arguments = {argument};
+        RunResult result = glim::testing::run_program(glim::testing::build_path("glimsetup"), options);
+        EXPECT_EQ(result.exit_code, 0) << result.err;
+        EXPECT_EQ(result.out.rfind(expected_start, 0), 0u) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+}  // namespace
