@@ -45,7 +45,7 @@ Desktop PrepareDesktop(const std::string& prefix, bool protection) {
                      "shows() { [ \"$($probe pixel $1 $2)\" = $3 ]; }\n"
                      "ended() { ! running $saver; }\n"
                      "cursor_shown() { [ \"$($cursor)\" != 0 ]; }\n"
-                     "saver_window() { xdotool search --classname '^glimview$' | head -1; }\n"
+                     "saver_window() { $probe window glimview | head -1; }\n"
                      "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
                      // The password prompt shows the pointer: raise it, then type. The pointer
                      // leaves the other windows first, which it enters once the show has ended.
@@ -125,7 +125,7 @@ TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
         "$intruder unmanaged 0 0 20 20 >holder.out 2>&1 & holder=$!\n"
         "within 20 grep -q '^grab' holder.out; cat holder.out\n"
         "start_saver\n"
-        "within 30 grep -q 'may see what is typed' saver.err && echo 'warned'\n"
+        "within 30 grep -q 'another program holds the keyboard' saver.err && echo 'warned'\n"
         "running $saver && echo 'still running'\n"
         "kill $holder\n"
         "within 30 held && echo 'taken once free'\n"
@@ -250,7 +250,7 @@ TEST_P(DestroyedWindow, EndsTheUnprotectedShowAndIsPutUpAgainInAProtectedOne) {
     std::string steps = std::string(
         "start_window_manager || { echo 'no window manager'; exit 3; }\n"
         "start_saver\n"
-        "within 30 sh -c 'xdotool search --classname \"^glimview$\" >/dev/null' || echo 'no window'\n"
+        "within 30 eval '[ -n \"$(saver_window)\" ]' || echo 'no window'\n"
         "id=$(saver_window); within 10 viewable $id\n") +
         (c.protection ? "within 30 held || echo 'grabs not held'\n" : "") +
         "start=$(date +%s%N); xdotool windowclose $id\n" + c.after + "cat saver.err\n";

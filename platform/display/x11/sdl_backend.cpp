@@ -116,9 +116,11 @@ void SdlBackend::wait_until(uint32_t deadline_ms) {
         core::clock().advance_to(deadline_ms);
         return;
     }
+    bool elsewhere = lock_.keyboard_elsewhere();
     for (;;) {
         keep_window();
-        if (!pending_.empty() || x11_window_gone()) return;
+        // The keyboard taken or freed by another program: the platform says so at once.
+        if (!pending_.empty() || x11_window_gone() || lock_.keyboard_elsewhere() != elsewhere) return;
         int32_t remaining = static_cast<int32_t>(deadline_ms - core::clock().now_ms());
         if (remaining <= 0) return;
         // A lock missing a grab tries again a few times a second, also in a long wait.
@@ -143,8 +145,8 @@ void SdlBackend::close() {
     silence_x11_errors();
     desktop_windows_.clear();
     apart_ = false;
+    covers_.stop();  // out of the lock's parent before it goes
     lock_.end();
-    covers_.stop();
     surface_.detach();
     if (window_ && !given_ && x_display_ && x11_window_gone()) destroy_dead_window();
     else if (window_) SDL_DestroyWindow(window_);

@@ -40,6 +40,7 @@ public:
     void show_cursor(bool shown) override;
     bool window_lost() const override;
     bool grab_input(bool grabbed) override;
+    bool keyboard_held_elsewhere() const override;
     void close() override;
     const char* name() const override;
 

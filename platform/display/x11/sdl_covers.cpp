@@ -1,4 +1,5 @@
-// The SDL backend's covers of the monitors the show does not use (monitors.h).
+// The SDL backend's covers of the monitors the show does not use, or for the lock of the
+// whole root (monitors.h).
 #include "sdl_backend_class.h"
 
 namespace glim::display {
@@ -9,7 +10,9 @@ void SdlBackend::cover_other_monitors(std::optional<uint32_t> rgb) {
         covers_.stop();
         return;
     }
-    covers_.start(x_display_, MonitorArea{bounds_.x, bounds_.y, width_, height_}, *rgb);
+    MonitorArea shown{bounds_.x, bounds_.y, width_, height_};
+    if (lock_.active()) covers_.start_whole(x_display_, shown, *rgb, lock_.parent(), x_window_);
+    else covers_.start(x_display_, shown, *rgb);
 }
 
 }  // namespace glim::display

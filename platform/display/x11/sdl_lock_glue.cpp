@@ -40,6 +40,7 @@ bool SdlBackend::grab_input(bool grabbed) {
             // A protected show survives the loss of its window: it puts up another.
             watch_x11_window(x_window_, true);
         } else if (!grabbed && lock_.active()) {
+            covers_.stop();  // out of the lock's parent before it goes
             lock_.end();
             watch_x11_window(x_window_);
         }
@@ -50,10 +51,12 @@ bool SdlBackend::grab_input(bool grabbed) {
     return SDL_GetWindowKeyboardGrab(window_) == (grabbed ? SDL_TRUE : SDL_FALSE);
 }
 
+bool SdlBackend::keyboard_held_elsewhere() const { return lock_.keyboard_elsewhere(); }
+
 void SdlBackend::keep_window() {
     if (!lock_.active()) return;
     if (take_x11_window_lost()) replace_lost_window();
-    lock_.keep(core::clock().now_ms());
+    lock_.keep(core::clock().now_ms(), [this](Window parent) { covers_.follow_parent(parent); });
 }
 
 void SdlBackend::take_x11(const XEvent& event, std::vector<InputEvent>& out) {
@@ -62,8 +65,8 @@ void SdlBackend::take_x11(const XEvent& event, std::vector<InputEvent>& out) {
     Window subject = subject_of(event);
     bool ours = subject == x_window_ || covers_.owns(subject);
     if (lock_.take(event, ours)) {
+        covers_.raise();  // the cover of the whole root right below the show
         XRaiseWindow(x_display_, x_window_);
-        covers_.raise();
     }
 }
 
