@@ -56,7 +56,11 @@ TEST(Lock, OtherProgramsWindowsGetNeitherTheTopNorTheInputAndTheRightPasswordEnd
     glim::testing::remove_prefix(prefix);
 }
 
-TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
+// The notice lies in the upper middle of the screen, light grey inside its frame.
+constexpr const char* kNoticeAt = "115 155";
+constexpr const char* kNoticeGrey = "C0C0C0";
+
+TEST(Lock, AKeyboardHeldByAnotherProgramIsToldOnTheScreenUntilTheLockTakesIt) {
     std::string prefix = glim::testing::use_fresh_prefix("lock-held");
     ASSERT_FALSE(prefix.empty());
     Desktop desktop = PrepareDesktop(prefix, true);
@@ -64,24 +68,34 @@ TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
     glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "640x480x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
-    std::string steps =
+    std::string notice = std::string(kNoticeAt) + " " + kNoticeGrey, clear = std::string(kNoticeAt) + " " + kBackground;
+    std::string steps = std::string(
         "start_window_manager || { echo 'no window manager'; exit 3; }\n"
         "$intruder unmanaged 0 0 20 20 >holder.out 2>&1 & holder=$!\n"
         "within 20 grep -q '^grab' holder.out; cat holder.out\n"
         "start_saver\n"
-        "within 30 grep -q 'another program holds the keyboard' saver.err && echo 'warned'\n"
+        "within 30 shows 20 300 ") + kBackground + " || echo 'no show'\n"
+        "start=$(date +%s%N); within 5 shows " + notice + "; ms=$(( ($(date +%s%N) - start) / 1000000 ))\n"
+        "shows " + notice + " && [ $ms -lt 1000 ] && echo 'the notice within a second'\n"
+        "grep -q 'another program holds the keyboard' saver.err && echo 'said on stderr'\n"
+        "sleep 10; shows " + notice + " && echo 'the notice while it is held'\n"
         "running $saver && echo 'still running'\n"
         "kill $holder\n"
-        "within 30 held && echo 'taken once free'\n"
+        "within 10 held && echo 'taken once free'\n"
+        "within 5 shows " + clear + " && echo 'the notice gone'\n"
         "unlock\n"
         "cat saver.err\n";
     glim::testing::RunResult result = RunOnDesktop(server, prefix, desktop, steps);
     const std::string& out = result.out;
     EXPECT_EQ(result.exit_code, 0) << out << result.err;
     EXPECT_TRUE(Has(out, "grab keyboard 0 pointer 0")) << out;
-    EXPECT_TRUE(Has(out, "warned")) << out;
+    EXPECT_FALSE(Has(out, "no show")) << out;
+    EXPECT_TRUE(Has(out, "the notice within a second")) << out;
+    EXPECT_TRUE(Has(out, "said on stderr")) << out;
+    EXPECT_TRUE(Has(out, "the notice while it is held")) << out;
     EXPECT_TRUE(Has(out, "still running")) << out;
     EXPECT_TRUE(Has(out, "taken once free")) << out;
+    EXPECT_TRUE(Has(out, "the notice gone")) << out;
     EXPECT_TRUE(Has(out, "saver exit 0")) << out;
     glim::testing::remove_prefix(prefix);
 }
