@@ -80,14 +80,18 @@ INSTANTIATE_TEST_SUITE_P(
     Lock, LockedScreen,
     ::testing::Values(
         // Inactive windows at 30 %: a window that maps and takes the focus must not make
-        // the show see-through; an unmanaged one mapped without a raise ends up below it.
+        // the show see-through. Then, once the desktop is quiet (so that no restack of the
+        // window manager's raises the show anyway), an unmanaged window mapped without a
+        // raise ends up below the show: the compositor may have shown it for a frame.
         ScreenCase{"UnderACompositorAWindowThatTakesTheFocus", "640x480x24", "",
                    "picom --backend xrender -i 0.3 >/dev/null 2>&1 &\n"
                    "within 20 $probe compositing || echo 'no compositor'\n",
-                   "$intruder ordinary 40 40 200 150 >ordinary.out 2>&1 &\n"
-                   "$intruder quiet 460 300 120 100 >quiet.out 2>&1 &\n",
-                   "grep -q mapped ordinary.out && grep -q mapped quiet.out && echo 'both mapped'\n",
-                   "both mapped"},
+                   "$intruder ordinary 40 40 200 150 >ordinary.out 2>&1 &\n",
+                   "grep -q mapped ordinary.out && echo 'ordinary mapped'\n"
+                   "$intruder quiet 460 300 120 100 >quiet.out 2>&1 &\n"
+                   "within 10 grep -q mapped quiet.out; sleep 0.5\n"
+                   "shows 520 350 1E3C5A && echo 'the quiet one under the show'\n",
+                   "ordinary mapped\nthe quiet one under the show"},
         ScreenCase{"AgainstAWindowRaisingItselfEveryMillisecond", "640x480x24", "", "",
                    "$intruder raising 0 0 640 480 >raising.out 2>&1 &\n",
                    "grep -q mapped raising.out && echo 'raising mapped'\n", "raising mapped"},
