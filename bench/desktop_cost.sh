@@ -3,13 +3,16 @@
 # for a fixed time, CPU of glimview and the X server together, RSS, and how long the
 # background and a 4000 x 3000 BMP take to reach the screen. With MONITORS 2 the screen holds
 # two 1920 x 1080 monitors side by side: the show runs on the first, the second is covered.
-#   bash bench/desktop_cost.sh [BUILD_DIR] [SECONDS] [MONITORS]
+# With PROTECTED 1 each show is password-protected, so that it runs locked.
+#   bash bench/desktop_cost.sh [BUILD_DIR] [SECONDS] [MONITORS] [PROTECTED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 seconds=${2:-10}
 monitors=${3:-1}
+protected=${4:-0}
 [ "$monitors" = 1 ] || [ "$monitors" = 2 ] || { echo "MONITORS is 1 or 2" >&2; exit 2; }
+[ "$protected" = 0 ] || [ "$protected" = 1 ] || { echo "PROTECTED is 0 or 1" >&2; exit 2; }
 probe=$build/bench/desktop/desktop_probe
 for needed in "$build/glimview" "$probe"; do
   [ -x "$needed" ] || { echo "missing $needed: build first" >&2; exit 2; }
@@ -40,11 +43,11 @@ fi
 
 # settings PICTURE MODE VALUE: the show's CONTROL.INI, background 20,40,60.
 settings() {
-  printf '[Glimmerframes]\r\nbCol=[20,40,60]\r\nVals=[%s,%s,1,0]\r\nBmp=C:\\PICS\\%s\r\n' \
-    "$2" "$3" "$1" >"$work/drive_c/WINDOWS/CONTROL.INI"
+  printf '[Glimmerframes]\r\nbCol=[20,40,60]\r\nVals=[%s,%s,1,%s]\r\nBmp=C:\\PICS\\%s\r\n' \
+    "$2" "$3" "$protected" "$1" >"$work/drive_c/WINDOWS/CONTROL.INI"
 }
 
-echo "1920x1080 Xvfb ($monitors monitor(s) of that size), $seconds s a show; cpu counts glimview and the X server, 100 % = one core"
+echo "1920x1080 Xvfb ($monitors monitor(s) of that size), $seconds s a show$([ "$protected" = 1 ] && echo ', protected'); cpu counts glimview and the X server, 100 % = one core"
 run() {  # LABEL PICTURE MODE VALUE BACKGROUND_COLOUR PICTURE_COLOUR
   settings "$2" "$3" "$4"
   printf '%-28s ' "$1"

@@ -8,8 +8,8 @@ packages=(
   libjpeg62-turbo-dev libsdl2-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libpng-dev libcrypt-dev googletest libgtest-dev libbenchmark-dev
   libpixman-1-dev libimagequant-dev libgif-dev
-  xvfb xdotool imagemagick x11-utils libx11-dev libxfixes-dev libxrandr-dev xscreensaver
-  openbox x11-xserver-utils xterm
+  xvfb xdotool imagemagick x11-utils libx11-dev libxfixes-dev libxrandr-dev libxcomposite-dev xscreensaver
+  openbox x11-xserver-utils xterm picom
   giflib-tools libjpeg-turbo-progs
   dpkg-dev file lintian desktop-file-utils mandoc groff-base man-db
   debhelper devscripts fakeroot mate-screensaver dbus-daemon dbus-x11

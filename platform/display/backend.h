@@ -60,6 +60,9 @@ public:
     // Takes the keyboard and the pointer for this program alone, or lets them go; false when
     // the display has no such thing.
     virtual bool grab_input(bool grabbed) { return false; }
+    // True while the program has asked for the input but another program holds the
+    // keyboard, so that what is typed goes there; wait_until returns when this changes.
+    virtual bool keyboard_held_elsewhere() const { return false; }
     // True once the window the show draws into was taken away by another program, and the
     // run is to end.
     virtual bool window_lost() const { return false; }

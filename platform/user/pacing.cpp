@@ -11,6 +11,7 @@
 #include "cursor.h"
 #include "desktop_windows.h"
 #include "input.h"
+#include "keyboard_notice.h"
 #include "message_queue.h"
 #include "screen_cover.h"
 #include "timers.h"
@@ -70,6 +71,7 @@ void pump_platform(bool one_tick) {
     std::vector<display::InputEvent> events;
     display::backend().poll(events);
     for (const display::InputEvent& event : events) deliver_input(event);
+    keep_keyboard_notice();
     present_if_due(clock.now_ms());
 }
 

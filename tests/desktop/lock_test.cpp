@@ -4,69 +4,13 @@
 // client ends an unprotected show and is put up again in a protected one.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "desktop_show.h"
-#include "password/password_storage.h"
-#include "tests/support/headless.h"
-#include "tests/support/temp_prefix.h"
-#include "tests/support/x_server.h"
+#include "lock_desktop.h"
 
 namespace {
 
-using glim::testing::build_path;
-
-struct Desktop {
-    std::string skip;  // why the test cannot run here
-    std::string script;  // bash functions and paths for the test's own script
-};
-
-// A prefix with a configured show (`protection`: the password "Open Sesame"), and the script
-// prelude: the helpers of x_server.h, the probes, and shell functions over them.
-Desktop PrepareDesktop(const std::string& prefix, bool protection) {
-    Desktop desktop;
-    for (const char* tool : {"Xvfb", "xdotool", "openbox", "xprop", "xrandr", "xwininfo"}) {
-        if (glim::testing::find_on_path(tool).empty()) desktop.skip = std::string(tool) + " is not installed";
-    }
-    for (const char* probe : {"x_input_probe", "x_intruder", "cursor_probe"}) {
-        if (!std::filesystem::exists(build_path(probe))) desktop.skip = std::string(probe) + " was not built";
-    }
-    desktop_test::WriteShow(prefix, 3);
-    WritePrivateProfileString("Glimmerframes", "Vals", protection ? "[3,5,1,1]" : "[3,5,1,0]", "CONTROL.INI");
-    if (protection) WriteStoredPassword("Open Sesame");
-    desktop.script = glim::testing::desktop_script_functions() +
-                     "probe='" + build_path("x_input_probe") + "'\n"
-                     "intruder='" + build_path("x_intruder") + "'\n"
-                     "cursor='" + build_path("cursor_probe") + "'\n"
-                     "start_saver() { GLIM_PREFIX='" + prefix + "' GLIM_DISPLAY=sdl '" + build_path("glimview") +
-                     "' 2>saver.err & saver=$!; }\n"
-                     "held() { [ \"$($probe grab)\" = 'keyboard 1 pointer 1' ]; }\n"
-                     "shows() { [ \"$($probe pixel $1 $2)\" = $3 ]; }\n"
-                     "ended() { ! running $saver; }\n"
-                     "cursor_shown() { [ \"$($cursor)\" != 0 ]; }\n"
-                     "saver_window() { xdotool search --classname '^glimview$' | head -1; }\n"
-                     "viewable() { xwininfo -id $1 2>/dev/null | grep -q IsViewable; }\n"
-                     // The password prompt shows the pointer: raise it, then type. The pointer
-                     // leaves the other windows first, which it enters once the show has ended.
-                     "unlock() { xdotool click 1; within 10 cursor_shown || echo 'no prompt'; "
-                     "xdotool mousemove 320 240; "
-                     "xdotool type --delay 30 'OPEN SESAME'; xdotool key Return; "
-                     "within 15 ended || { echo 'still running'; kill $saver; }; wait $saver; echo \"saver exit $?\"; }\n";
-    return desktop;
-}
-
-glim::testing::RunResult RunOnDesktop(const glim::testing::Xvfb& server, const std::string& prefix,
-                                      const Desktop& desktop, const std::string& steps) {
-    glim::testing::RunOptions options = glim::testing::bash_script_on(server, prefix, desktop.script + steps);
-    options.timeout_seconds = 120;
-    return glim::testing::run_program("/bin/bash", options);
-}
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-constexpr const char* kBackground = "1E3C5A";
-constexpr const char* kIntruderRed = "FF0000";
+using namespace lock_test;
 
 TEST(Lock, OtherProgramsWindowsGetNeitherTheTopNorTheInputAndTheRightPasswordEndsIt) {
     std::string prefix = glim::testing::use_fresh_prefix("lock");
@@ -112,7 +56,11 @@ TEST(Lock, OtherProgramsWindowsGetNeitherTheTopNorTheInputAndTheRightPasswordEnd
     glim::testing::remove_prefix(prefix);
 }
 
-TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
+// The notice lies in the upper middle of the screen, light grey inside its frame.
+constexpr const char* kNoticeAt = "115 155";
+constexpr const char* kNoticeGrey = "C0C0C0";
+
+TEST(Lock, AKeyboardHeldByAnotherProgramIsToldOnTheScreenUntilTheLockTakesIt) {
     std::string prefix = glim::testing::use_fresh_prefix("lock-held");
     ASSERT_FALSE(prefix.empty());
     Desktop desktop = PrepareDesktop(prefix, true);
@@ -120,24 +68,34 @@ TEST(Lock, GrabsHeldByAnotherProgramAreTakenOnceFreeAndTheShowSaysSoMeanwhile) {
     glim::testing::Xvfb server(glim::testing::find_on_path("Xvfb"), "640x480x24");
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
-    std::string steps =
+    std::string notice = std::string(kNoticeAt) + " " + kNoticeGrey, clear = std::string(kNoticeAt) + " " + kBackground;
+    std::string steps = std::string(
         "start_window_manager || { echo 'no window manager'; exit 3; }\n"
         "$intruder unmanaged 0 0 20 20 >holder.out 2>&1 & holder=$!\n"
         "within 20 grep -q '^grab' holder.out; cat holder.out\n"
         "start_saver\n"
-        "within 30 grep -q 'may see what is typed' saver.err && echo 'warned'\n"
+        "within 30 shows 20 300 ") + kBackground + " || echo 'no show'\n"
+        "start=$(date +%s%N); within 5 shows " + notice + "; ms=$(( ($(date +%s%N) - start) / 1000000 ))\n"
+        "shows " + notice + " && [ $ms -lt 1000 ] && echo 'the notice within a second'\n"
+        "grep -q 'another program holds the keyboard' saver.err && echo 'said on stderr'\n"
+        "sleep 10; shows " + notice + " && echo 'the notice while it is held'\n"
         "running $saver && echo 'still running'\n"
         "kill $holder\n"
-        "within 30 held && echo 'taken once free'\n"
+        "within 10 held && echo 'taken once free'\n"
+        "within 5 shows " + clear + " && echo 'the notice gone'\n"
         "unlock\n"
         "cat saver.err\n";
     glim::testing::RunResult result = RunOnDesktop(server, prefix, desktop, steps);
     const std::string& out = result.out;
     EXPECT_EQ(result.exit_code, 0) << out << result.err;
     EXPECT_TRUE(Has(out, "grab keyboard 0 pointer 0")) << out;
-    EXPECT_TRUE(Has(out, "warned")) << out;
+    EXPECT_FALSE(Has(out, "no show")) << out;
+    EXPECT_TRUE(Has(out, "the notice within a second")) << out;
+    EXPECT_TRUE(Has(out, "said on stderr")) << out;
+    EXPECT_TRUE(Has(out, "the notice while it is held")) << out;
     EXPECT_TRUE(Has(out, "still running")) << out;
     EXPECT_TRUE(Has(out, "taken once free")) << out;
+    EXPECT_TRUE(Has(out, "the notice gone")) << out;
     EXPECT_TRUE(Has(out, "saver exit 0")) << out;
     glim::testing::remove_prefix(prefix);
 }
@@ -251,7 +209,7 @@ TEST_P(DestroyedWindow, EndsTheUnprotectedShowAndIsPutUpAgainInAProtectedOne) {
     std::string steps = std::string(
         "start_window_manager || { echo 'no window manager'; exit 3; }\n"
         "start_saver\n"
-        "within 30 sh -c 'xdotool search --classname \"^glimview$\" >/dev/null' || echo 'no window'\n"
+        "within 30 eval '[ -n \"$(saver_window)\" ]' || echo 'no window'\n"
         "id=$(saver_window); within 10 viewable $id\n") +
         (c.protection ? "within 30 held || echo 'grabs not held'\n" : "") +
         "start=$(date +%s%N); xdotool windowclose $id\n" + c.after + "cat saver.err\n";

@@ -41,7 +41,7 @@ TEST(ProtectedRealWindow, HoldsTheInputSurvivesACloseRequestAndEndsOnThePassword
         glim::testing::build_path("glimview") + "' & saver=$!\n"
         // kill -0 alone would count a saver that has ended but not been waited for.
         "alive() { kill -0 $saver 2>/dev/null && ! grep -q '^State:.*Z' /proc/$saver/status; }\n"
-        "id=$(timeout 15 xdotool search --sync --name '^Glimmerframes$' | head -1)\n"
+        "for i in $(seq 150); do id=$('" + probe + "' window glimview | head -1); [ -n \"$id\" ] && break; sleep 0.1; done\n"
         "[ -n \"$id\" ] || exit 3\n"
         "xdotool windowfocus --sync $id; sleep 1\n"
         // SDL takes the grab once the window has the focus: ask until it holds, for a while.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "lock_parent.h"
+
 namespace glim::display {
 
 namespace {
@@ -30,6 +32,16 @@ void add_root_events(Display* display, Window root, long mask) {
 
 }  // namespace
 
+std::vector<MonitorArea> primary_first(const std::vector<ListedMonitor>& listed) {
+    std::vector<MonitorArea> areas;
+    for (const ListedMonitor& m : listed) {
+        if (m.area.width <= 0 || m.area.height <= 0) continue;
+        if (m.primary) areas.insert(areas.begin(), m.area);
+        else areas.push_back(m.area);
+    }
+    return areas;
+}
+
 std::vector<MonitorArea> x11_monitors(Display* display) {
     std::vector<MonitorArea> areas;
     int event_base = 0, error_base = 0, major = 0, minor = 0;
@@ -39,15 +51,13 @@ std::vector<MonitorArea> x11_monitors(Display* display) {
     int count = 0;
     XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
     if (!monitors) return areas;
+    std::vector<ListedMonitor> listed;
     for (int i = 0; i < count; ++i) {
         const XRRMonitorInfo& m = monitors[i];
-        if (m.width <= 0 || m.height <= 0) continue;
-        MonitorArea area{m.x, m.y, m.width, m.height};
-        if (m.primary) areas.insert(areas.begin(), area);
-        else areas.push_back(area);
+        listed.push_back(ListedMonitor{MonitorArea{m.x, m.y, m.width, m.height}, m.primary != 0});
     }
     XRRFreeMonitors(monitors);
-    return areas;
+    return primary_first(listed);
 }
 
 bool x11_primary_monitor(MonitorArea& area) {
@@ -61,11 +71,21 @@ bool x11_primary_monitor(MonitorArea& area) {
 }
 
 void MonitorCovers::start(Display* display, const MonitorArea& shown, uint32_t rgb) {
-    if (display_ == display && shown_ == shown && rgb_ == rgb) return;
+    begin(display, shown, rgb, 0, 0);
+}
+
+void MonitorCovers::start_whole(Display* display, const MonitorArea& shown, uint32_t rgb, Window parent, Window show) {
+    begin(display, shown, rgb, parent, show);
+}
+
+void MonitorCovers::begin(Display* display, const MonitorArea& shown, uint32_t rgb, Window parent, Window show) {
+    if (display_ == display && shown_ == shown && rgb_ == rgb && parent_ == parent && show_ == show) return;
     stop();
     display_ = display;
     shown_ = shown;
     rgb_ = rgb;
+    parent_ = parent;
+    show_ = show;
     Window root = DefaultRootWindow(display);
     int error_base = 0;
     if (XRRQueryExtension(display, &randr_event_base_, &error_base))
@@ -109,17 +129,33 @@ Window MonitorCovers::make_cover(const MonitorArea& area) {
     attributes.background_pixel = colour.pixel;
     attributes.cursor = blank_cursor_;
     attributes.event_mask = kCoverEvents;
-    Window cover = XCreateWindow(display_, DefaultRootWindow(display_), area.x, area.y,
+    Window cover = XCreateWindow(display_, parent_ ? parent_ : DefaultRootWindow(display_), area.x, area.y,
                                  static_cast<unsigned>(area.width), static_cast<unsigned>(area.height), 0,
                                  CopyFromParent, InputOutput, CopyFromParent,
                                  CWOverrideRedirect | CWBackPixel | CWCursor | CWEventMask, &attributes);
     XStoreName(display_, cover, "Glimmerframes");
-    XMapRaised(display_, cover);
+    if (!show_) {
+        XMapRaised(display_, cover);
+        return cover;
+    }
+    mark_opaque(display_, cover);
+    XWindowChanges below{};
+    below.sibling = show_;
+    below.stack_mode = Below;
+    XConfigureWindow(display_, cover, CWSibling | CWStackMode, &below);
+    XMapWindow(display_, cover);
     return cover;
 }
 
 void MonitorCovers::rebuild() {
     destroy_windows();
+    if (show_) {
+        XWindowAttributes root{};
+        if (XGetWindowAttributes(display_, DefaultRootWindow(display_), &root))
+            covers_.push_back(make_cover(MonitorArea{0, 0, root.width, root.height}));
+        XFlush(display_);
+        return;
+    }
     // A monitor that shows part of the show (the primary one, a clone of it) stays uncovered.
     for (const MonitorArea& monitor : x11_monitors(display_)) {
         if (overlap(monitor, shown_)) continue;
@@ -149,7 +185,10 @@ bool MonitorCovers::take(const XEvent& event, std::vector<InputEvent>& out) {
         covers_.erase(std::remove(covers_.begin(), covers_.end(), event.xdestroywindow.window), covers_.end());
         rebuild();
         break;
-    case UnmapNotify: XMapRaised(display_, window); break;
+    case UnmapNotify:
+        if (show_) XMapWindow(display_, window);  // where it was, below the show
+        else XMapRaised(display_, window);
+        break;
     case MotionNotify:
     case EnterNotify: {
         InputEvent move{InputEvent::Type::MouseMove};
@@ -173,6 +212,12 @@ bool MonitorCovers::take(const XEvent& event, std::vector<InputEvent>& out) {
     default: break;
     }
     return true;
+}
+
+void MonitorCovers::follow_parent(Window parent) {
+    if (!display_ || !show_ || parent == parent_) return;
+    parent_ = parent;
+    rebuild();
 }
 
 void MonitorCovers::raise() {

@@ -2,7 +2,7 @@
 // that it also fills a bare X server), or a window another program gives us to draw into
 // (an xscreensaver hack's). Frames reach it through its window surface, area by area; input
 // arrives as Windows virtual keys, the close button as a close request. Under a window
-// manager, a dialog on its own is shown window by window (sdl_desktop_windows.h).
+// manager, a dialog on its own is shown window by window (desktop_windows.h).
 #pragma once
 
 #include <memory>

@@ -1,23 +1,28 @@
 // Another program's window appearing over the show, for the lock's tests:
-//   x_intruder ordinary|unmanaged X Y WIDTH HEIGHT
-// maps a red window there (unmanaged: override-redirect, as a notification or a menu is) and
-// asks for the input focus; an unmanaged one also tries to take the keyboard and the
-// pointer. Prints, line by line: "mapped", then "grab keyboard K pointer P" (0: it got
-// them), "key" for every key press and "pointer" for every entry or press of the pointer
-// that reached it. Runs until it is killed.
+//   x_intruder ordinary|unmanaged|quiet|raising X Y WIDTH HEIGHT
+// maps a red window there (all but ordinary: override-redirect, as a notification or a menu
+// is) and, but for quiet and raising, asks for the input focus; an unmanaged one also tries
+// to take the keyboard and the pointer. A quiet one is mapped without a raise and does
+// nothing more; a raising one raises itself every millisecond. Prints, line by line:
+// "mapped", then "grab keyboard K pointer P" (0: it got them), "key" for every key press and
+// "pointer" for every entry or press of the pointer that reached it. Runs until it is killed.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 6 || (std::strcmp(argv[1], "ordinary") != 0 && std::strcmp(argv[1], "unmanaged") != 0)) {
-        std::fprintf(stderr, "usage: x_intruder ordinary|unmanaged X Y WIDTH HEIGHT\n");
+    std::string kind = argc == 6 ? argv[1] : "";
+    if (kind != "ordinary" && kind != "unmanaged" && kind != "quiet" && kind != "raising") {
+        std::fprintf(stderr, "usage: x_intruder ordinary|unmanaged|quiet|raising X Y WIDTH HEIGHT\n");
         return 2;
     }
-    bool unmanaged = std::strcmp(argv[1], "unmanaged") == 0;
+    bool unmanaged = kind != "ordinary";
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "x_intruder: no display\n");
@@ -37,16 +42,30 @@ int main(int argc, char** argv) {
     XSizeHints where{};
     where.flags = USPosition | USSize;  // a window manager places it there, not where it likes
     XSetWMNormalHints(display, window, &where);
-    XMapRaised(display, window);
+    if (kind == "quiet") XMapWindow(display, window);
+    else XMapRaised(display, window);
     for (XEvent event;;) {
         XNextEvent(display, &event);
         if (event.type == MapNotify) break;
     }
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    if (kind == "raising") {
+        std::printf("mapped\n");
+        std::fflush(stdout);
+        for (;;) {
+            XRaiseWindow(display, window);
+            XFlush(display);
+            while (XPending(display)) {
+                XEvent event;
+                XNextEvent(display, &event);
+            }
+            usleep(1000);
+        }
+    }
+    if (kind != "quiet") XSetInputFocus(display, window, RevertToParent, CurrentTime);
     XSync(display, False);
     std::printf("mapped\n");
     std::fflush(stdout);
-    if (unmanaged) {
+    if (kind == "unmanaged") {
         int keyboard = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
         int pointer = XGrabPointer(display, window, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
                                    None, CurrentTime);
