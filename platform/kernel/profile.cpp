@@ -95,6 +95,12 @@ bool replace_file(const std::string& host, const std::string& text, const struct
     bool written = write_all(descriptor, text) &&
                    fchmod(descriptor, old_info ? (old_info->st_mode & 07777) : kNewProfileMode) == 0 &&
                    fsync(descriptor) == 0;
+    // Someone else's file rewritten by root (an administrator's edit, a show started by
+    // sudo) stays its owner's: the new file would otherwise be root's, unreadable to them.
+    if (written && old_info && (old_info->st_uid != geteuid() || old_info->st_gid != getegid()) &&
+        fchown(descriptor, old_info->st_uid, old_info->st_gid) != 0 && geteuid() == 0) {
+        report_host_failure("give back", target, errno);
+    }
     written = close(descriptor) == 0 && written;
     if (!written || rename(temporary.c_str(), target.c_str()) != 0) {
         report_host_failure("write", target, errno);

@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <iterator>
@@ -148,6 +149,20 @@ TEST_F(ProfileTest, NewSettingsAreForTheOwnerOnlyAndRewrittenOnesKeepTheirMode) 
     EXPECT_EQ(mode_of(on_c("Pics")), mode_t(0775));
     umask(old_umask);
     glim::testing::remove_prefix(fresh);
+}
+
+TEST_F(ProfileTest, ARewrittenFileKeepsItsOwner) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can write a file that stays another user's";
+    touch_layout();
+    put("WINDOWS/CONTROL.INI", kControl);
+    const std::string host = on_c("WINDOWS/CONTROL.INI");
+    ASSERT_EQ(chown(host.c_str(), 65534, 65534), 0);
+    EXPECT_TRUE(WritePrivateProfileString("Glimmerframes", "Pwrd", "$y$hash", "CONTROL.INI"));
+    struct stat info;
+    ASSERT_EQ(stat(host.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u) << "the user's settings became root's";
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_NE(get("WINDOWS/CONTROL.INI").find("Pwrd=$y$hash"), std::string::npos);
 }
 
 TEST(ProfileText, UpdatesFollowTheFilesOwnLineEndings) {
