@@ -75,6 +75,9 @@ TEST(Package, DependsOnTheLibrariesTheProgramsLinkAndSuggestsTheSavers) {
 // Every tag at every level, pedantic and informational ones too; the package's overrides
 // say why each of the few it carries is not a fault.
 TEST(Package, LintianFindsNothingAtAnyLevel) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitizer build's package is no release package: it is neither hardened nor lean";
+#endif
     if (find_on_path("lintian").empty()) FAIL() << "lintian is missing (tools/install-deps.sh installs it)";
     RunResult checked = Shell("lintian -i -I -E --pedantic " + Quoted(kPackage) + " 2>&1", 280);
     ASSERT_FALSE(checked.timed_out);
@@ -88,6 +91,9 @@ TEST(Package, LintianFindsNothingAtAnyLevel) {
 // Stack protector, fortified calls, PIE, RELRO and immediate binding. Control-flow
 // protection needs a C library built with it, which Debian 12's is not.
 TEST_F(Unpacked, ProgramsCarryEveryHardeningFeature) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer build does not fortify: its calls are checked by the sanitizer instead";
+#endif
     if (find_on_path("hardening-check").empty())
         FAIL() << "hardening-check is missing (tools/install-deps.sh installs devscripts)";
     for (const char* program : {"/usr/bin/glimview", "/usr/libexec/glimmerframes/glimsetup"}) {

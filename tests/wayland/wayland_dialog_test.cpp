@@ -490,7 +490,10 @@ TEST(WaylandDialogs, WhereTheCompositorWillNotDecorateLibdecorFramesTheDialog) {
     std::string prefix = make_temp_dir("wayland-libdecor");
     desktop_test::WriteShow(prefix, 3);
     // weston tells no one what it shows: the setup is given long enough to show, then ended.
-    GlimviewOnSway setup(weston.environment(), prefix, {"/c"}, {"WAYLAND_DEBUG=1"}, OurProgram{.binary = "glimview", .working_dir = "", .terminate_after_ms = 4000});
+    // In sanitizer builds, fontconfig's caches that pango holds to the end are no leak of ours.
+    const std::string suppressions = "LSAN_OPTIONS=suppressions=" + source_path("tests/support/lsan_libdecor.supp");
+    GlimviewOnSway setup(weston.environment(), prefix, {"/c"}, {"WAYLAND_DEBUG=1", suppressions},
+                         OurProgram{.binary = "glimview", .working_dir = "", .terminate_after_ms = 4000});
     const RunResult& result = setup.wait();
     EXPECT_EQ(result.exit_code, 128 + SIGTERM) << result.err.substr(result.err.size() > 2000 ? result.err.size() - 2000 : 0);
 

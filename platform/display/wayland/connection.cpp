@@ -56,15 +56,16 @@ void Connection::on_global(void* data, wl_registry* registry, uint32_t name, con
     } else if (kind == zxdg_decoration_manager_v1_interface.name && !self->decoration_manager_) {
         self->decoration_manager_ = static_cast<zxdg_decoration_manager_v1*>(
             wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
-    } else if (kind == wl_seat_interface.name && !self->seat_) {
+    } else if (kind == wl_seat_interface.name && !self->seat_ && self->seat_added) {
+        // Bound only for a listener, which owns it from then on (as outputs below).
         self->seat_ = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min<uint32_t>(version, 5)));
-        if (self->seat_added) self->seat_added(self->seat_);
-    } else if (kind == wl_output_interface.name) {
+        self->seat_added(self->seat_);
+    } else if (kind == wl_output_interface.name && self->output_added) {
         // Version 2 brings the scale and the end of each round of output news.
         if (version < 2) return;
         auto* output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
-        if (self->output_added) self->output_added(name, output);
+        self->output_added(name, output);
     }
 }
 

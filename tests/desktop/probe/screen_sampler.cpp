@@ -51,5 +51,7 @@ int main(int argc, char** argv) {
         usleep(3000);
     }
     std::printf("samples %ld foreign %ld\n", samples, foreign);
+    std::fflush(stdout);  // before a leak checker, in sanitizer builds, may end the process
+    XCloseDisplay(display);
     return 0;
 }
