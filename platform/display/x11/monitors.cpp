@@ -147,12 +147,24 @@ Window MonitorCovers::make_cover(const MonitorArea& area) {
     return cover;
 }
 
+MonitorArea MonitorCovers::whole_cover_area() const {
+    Window root = DefaultRootWindow(display_);
+    XWindowAttributes attributes{};
+    MonitorArea area{0, 0, 1, 1};
+    if (XGetWindowAttributes(display_, root, &attributes)) area = MonitorArea{0, 0, attributes.width, attributes.height};
+    // In the overlay (no compositing manager) a window costs nothing beyond what shows of it:
+    // there the cover is as large as an X window can be, so that a screen that grows is
+    // covered as it grows, not once the news of it has come (servers such as Xvfb grow past
+    // the largest size they report). A compositing manager would keep a picture of all of
+    // it, so under one it keeps the root's size.
+    if (parent_ && parent_ != root) area.width = area.height = kLargestWindow;
+    return area;
+}
+
 void MonitorCovers::rebuild() {
     destroy_windows();
     if (show_) {
-        XWindowAttributes root{};
-        if (XGetWindowAttributes(display_, DefaultRootWindow(display_), &root))
-            covers_.push_back(make_cover(MonitorArea{0, 0, root.width, root.height}));
+        covers_.push_back(make_cover(whole_cover_area()));
         XFlush(display_);
         return;
     }

@@ -59,6 +59,10 @@ private:
     void rebuild();
     void destroy_windows();
     Window make_cover(const MonitorArea& area);
+    // The area of the lock's one cover: the root's, or more (see monitors.cpp).
+    MonitorArea whole_cover_area() const;
+
+    static constexpr int kLargestWindow = 32767;  // X's window sizes are 16-bit
 
     Display* display_ = nullptr;
     MonitorArea shown_;
